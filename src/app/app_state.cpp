@@ -1,0 +1,12 @@
+#include "app/app_state.h"
+
+AppState appState;
+
+void resetAppState() {
+  const AppState start;
+  Stopwatch animation = appState.animationStopwatch;
+  Stopwatch render = appState.renderStopwatch;
+  appState = start;
+  appState.animationStopwatch = animation;
+  appState.renderStopwatch = render;
+}

@@ -1,0 +1,39 @@
+// The one process-wide record shared by start-up and every callback.
+#pragma once
+
+#include <GL/gl.h>
+
+#include <cstdint>
+
+#include "timing/stopwatch.h"
+
+struct AppState {
+  std::int32_t windowWidth = 800;
+  std::int32_t windowHeight = 600;
+  float cameraDistance = 3.0f;
+  float cameraAngleX = 45.0f;
+  float cameraAngleY = 45.0f;
+  float mouseX = 0.0f;
+  float mouseY = 0.0f;
+  bool mouseLeftDown = false;
+  bool mouseRightDown = false;
+  std::int32_t drawMode = 0;  // 0 filled, 1 lines, 2 points
+  bool msaaEnabled = true;
+  std::int32_t msaaSamples = 4;
+  bool fboSupported = false;
+  GLuint renderTexture = 0;
+  GLuint msaaFramebuffer = 0;
+  GLuint msaaColorRenderbuffer = 0;
+  GLuint msaaDepthRenderbuffer = 0;
+  GLuint textureFramebuffer = 0;
+  GLuint textureDepthRenderbuffer = 0;
+  float renderToTextureMs = 0.0f;
+  // Constructed before main, animation first; never reset.
+  Stopwatch animationStopwatch;
+  Stopwatch renderStopwatch;
+};
+
+extern AppState appState;
+
+// Gives every field but the two stopwatches its start value.
+void resetAppState();

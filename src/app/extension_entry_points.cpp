@@ -1,0 +1,3 @@
+#include "app/extension_entry_points.h"
+
+ExtensionEntryPoints extensionEntryPoints;

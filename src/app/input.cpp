@@ -1,0 +1,102 @@
+#include "app/input.h"
+
+#include <GL/freeglut.h>
+
+#include <cstdlib>
+#include <iostream>
+
+#include "app/app_state.h"
+#include "app/frame.h"
+
+namespace {
+
+constexpr unsigned char escapeKey = 27;
+constexpr unsigned char spaceKey = 32;
+constexpr float degreesPerPixel = 1.0f;
+constexpr float distancePerPixel = 0.2f;
+
+struct DrawModeState {
+  GLenum polygonMode;
+  bool depthTestAndCulling;
+};
+
+// Indexed by AppState::drawMode. Wireframe and points show hidden edges too.
+constexpr DrawModeState drawModes[] = {
+    {GL_FILL, true},
+    {GL_LINE, false},
+    {GL_POINT, false},
+};
+constexpr int drawModeCount = sizeof drawModes / sizeof drawModes[0];
+
+void setEnabled(GLenum capability, bool enabled) {
+  if (enabled) {
+    glEnable(capability);
+  } else {
+    glDisable(capability);
+  }
+}
+
+void applyDrawMode(const DrawModeState& mode) {
+  glPolygonMode(GL_FRONT_AND_BACK, mode.polygonMode);
+  setEnabled(GL_DEPTH_TEST, mode.depthTestAndCulling);
+  setEnabled(GL_CULL_FACE, mode.depthTestAndCulling);
+}
+
+}  // namespace
+
+void onKey(unsigned char key, int /*x*/, int /*y*/) {
+  AppState& state = appState;
+  switch (key) {
+    case escapeKey:
+      std::exit(0);
+    case spaceKey:
+      if (state.fboSupported) state.msaaEnabled = !state.msaaEnabled;
+      std::cout << "MSAA mode: " << (state.msaaEnabled ? state.msaaSamples : 0) << std::endl;
+      break;
+    case 'd':
+    case 'D':
+      state.drawMode = (state.drawMode + 1) % drawModeCount;
+      applyDrawMode(drawModes[state.drawMode]);
+      break;
+    default:
+      break;
+  }
+}
+
+void onMouseButton(int button, int buttonState, int x, int y) {
+  AppState& state = appState;
+  state.mouseX = static_cast<float>(x);
+  state.mouseY = static_cast<float>(y);
+  const bool down = buttonState == GLUT_DOWN;
+  if (button == GLUT_LEFT_BUTTON) {
+    state.mouseLeftDown = down;
+  } else if (button == GLUT_RIGHT_BUTTON) {
+    state.mouseRightDown = down;
+  }
+}
+
+void onMouseDrag(int x, int y) {
+  AppState& state = appState;
+  const auto pointerX = static_cast<float>(x);
+  const auto pointerY = static_cast<float>(y);
+  if (state.mouseLeftDown) {
+    state.cameraAngleY += (pointerX - state.mouseX) * degreesPerPixel;
+    state.cameraAngleX += (pointerY - state.mouseY) * degreesPerPixel;
+    state.mouseX = pointerX;
+    state.mouseY = pointerY;
+  }
+  // With both buttons held the turn above has already taken up the vertical movement,
+  // so the distance does not change.
+  if (state.mouseRightDown) {
+    state.cameraDistance -= (pointerY - state.mouseY) * distancePerPixel;
+    state.mouseY = pointerY;
+  }
+}
+
+void onReshape(int width, int height) {
+  appState.windowWidth = width;
+  appState.windowHeight = height;
+  usePerspective();
+}
+
+void onIdle() { glutPostRedisplay(); }

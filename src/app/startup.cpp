@@ -1,0 +1,222 @@
+#include "app/startup.h"
+
+#include <GL/freeglut.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <type_traits>
+
+#include "app/app_state.h"
+#include "app/extension_entry_points.h"
+#include "app/frame.h"
+#include "app/input.h"
+#include "inspect/framebuffer_attachments.h"
+#include "inspect/framebuffer_status.h"
+#include "platform/window_system.h"
+
+namespace {
+
+constexpr GLsizei renderTargetSize = 256;
+constexpr const char* defaultWindowTitle = "msaa-cube";
+
+// Looks a name up into a typed slot; returns whether it was found.
+template <typename Slot>
+bool lookUpInto(Slot& slot, const char* name, platform::ProcAddressLookup lookup) {
+  static_assert(std::is_pointer_v<Slot>);
+  slot = reinterpret_cast<Slot>(lookup(name));
+  return slot != nullptr;
+}
+
+GLuint makeRenderbuffer(GLsizei samples, GLenum format) {
+  const ExtensionEntryPoints& fbo = extensionEntryPoints;
+  GLuint renderbuffer = 0;
+  fbo.glGenRenderbuffers(1, &renderbuffer);
+  fbo.glBindRenderbuffer(GL_RENDERBUFFER, renderbuffer);
+  if (samples > 0) {
+    fbo.glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, renderTargetSize,
+                                         renderTargetSize);
+  } else {
+    fbo.glRenderbufferStorage(GL_RENDERBUFFER, format, renderTargetSize, renderTargetSize);
+  }
+  fbo.glBindRenderbuffer(GL_RENDERBUFFER, 0);
+  return renderbuffer;
+}
+
+}  // namespace
+
+void setUpWindow(int argc, char** argv) {
+  glutInit(&argc, argv);
+  // freeglut registers its own teardown, which destroys the window and its context, at
+  // exit from inside glutInit. At-exit functions run in reverse order, so only a release
+  // registered after it finds the context still current when Escape ends the process.
+  std::atexit(releaseRenderTargets);
+
+  glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH | GLUT_STENCIL);
+  // Requested after glutInit, so a -geometry option on the command line is overridden.
+  glutInitWindowSize(appState.windowWidth, appState.windowHeight);
+  glutInitWindowPosition(100, 100);
+  // A program started with an empty argument vector has no argv[0] to use as a title.
+  const char* title = (argc > 0 && argv != nullptr && argv[0] != nullptr) ? argv[0]
+                                                                          : defaultWindowTitle;
+  glutCreateWindow(title);
+
+  glutDisplayFunc(onDisplay);
+  glutIdleFunc(onIdle);
+  glutReshapeFunc(onReshape);
+  glutKeyboardFunc(onKey);
+  glutMouseFunc(onMouseButton);
+  glutMotionFunc(onMouseDrag);
+}
+
+void setUpGlState() {
+  glShadeModel(GL_SMOOTH);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+
+  glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+  glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);
+  glHint(GL_POLYGON_SMOOTH_HINT, GL_NICEST);
+
+  glEnable(GL_DEPTH_TEST);
+  glEnable(GL_LIGHTING);
+  glEnable(GL_TEXTURE_2D);
+  glEnable(GL_CULL_FACE);
+  glEnable(GL_MULTISAMPLE);
+
+  glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
+  glEnable(GL_COLOR_MATERIAL);
+
+  glClearColor(0, 0, 0, 0);
+  glClearStencil(0);
+  glClearDepth(1.0);
+  glDepthFunc(GL_LEQUAL);
+
+  setUpLight();
+}
+
+void setUpLight() {
+  const GLfloat ambient[] = {0.2f, 0.2f, 0.2f, 1.0f};
+  const GLfloat diffuse[] = {0.7f, 0.7f, 0.7f, 1.0f};
+  const GLfloat specular[] = {1.0f, 1.0f, 1.0f, 1.0f};
+  // w = 0: a directional light from the upper left front, fixed in eye space because
+  // it is set while the model-view matrix is the identity and never again.
+  const GLfloat position[] = {-1.0f, 1.0f, 1.0f, 0.0f};
+  glLightfv(GL_LIGHT0, GL_AMBIENT, ambient);
+  glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
+  glLightfv(GL_LIGHT0, GL_SPECULAR, specular);
+  glLightfv(GL_LIGHT0, GL_POSITION, position);
+  glEnable(GL_LIGHT0);
+}
+
+void createRenderTexture() {
+  glGenTextures(1, &appState.renderTexture);
+  glBindTexture(GL_TEXTURE_2D, appState.renderTexture);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, GL_TRUE);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, renderTargetSize, renderTargetSize, 0, GL_RGBA,
+               GL_UNSIGNED_BYTE, nullptr);
+  glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+void loadFramebufferEntryPoints(const DriverCaps& caps, platform::ProcAddressLookup lookup) {
+  if (!caps.hasExtension("GL_ARB_framebuffer_object")) return;
+
+  ExtensionEntryPoints& fbo = extensionEntryPoints;
+  // Every name is looked up, even after a miss, so the slots reflect what exists.
+  bool allFound = true;
+  allFound &= lookUpInto(fbo.glGenFramebuffers, "glGenFramebuffers", lookup);
+  allFound &= lookUpInto(fbo.glDeleteFramebuffers, "glDeleteFramebuffers", lookup);
+  allFound &= lookUpInto(fbo.glBindFramebuffer, "glBindFramebuffer", lookup);
+  allFound &= lookUpInto(fbo.glCheckFramebufferStatus, "glCheckFramebufferStatus", lookup);
+  allFound &= lookUpInto(fbo.glGetFramebufferAttachmentParameteriv,
+                         "glGetFramebufferAttachmentParameteriv", lookup);
+  allFound &= lookUpInto(fbo.glGenerateMipmap, "glGenerateMipmap", lookup);
+  allFound &= lookUpInto(fbo.glFramebufferTexture1D, "glFramebufferTexture1D", lookup);
+  allFound &= lookUpInto(fbo.glFramebufferTexture2D, "glFramebufferTexture2D", lookup);
+  allFound &= lookUpInto(fbo.glFramebufferTexture3D, "glFramebufferTexture3D", lookup);
+  allFound &= lookUpInto(fbo.glFramebufferTextureLayer, "glFramebufferTextureLayer", lookup);
+  allFound &= lookUpInto(fbo.glFramebufferRenderbuffer, "glFramebufferRenderbuffer", lookup);
+  allFound &= lookUpInto(fbo.glIsFramebuffer, "glIsFramebuffer", lookup);
+  allFound &= lookUpInto(fbo.glBlitFramebuffer, "glBlitFramebuffer", lookup);
+  allFound &= lookUpInto(fbo.glGenRenderbuffers, "glGenRenderbuffers", lookup);
+  allFound &= lookUpInto(fbo.glDeleteRenderbuffers, "glDeleteRenderbuffers", lookup);
+  allFound &= lookUpInto(fbo.glBindRenderbuffer, "glBindRenderbuffer", lookup);
+  allFound &= lookUpInto(fbo.glRenderbufferStorage, "glRenderbufferStorage", lookup);
+  allFound &= lookUpInto(fbo.glRenderbufferStorageMultisample, "glRenderbufferStorageMultisample",
+                         lookup);
+  allFound &= lookUpInto(fbo.glGetRenderbufferParameteriv, "glGetRenderbufferParameteriv", lookup);
+  allFound &= lookUpInto(fbo.glIsRenderbuffer, "glIsRenderbuffer", lookup);
+
+  appState.fboSupported = allFound;
+  if (allFound) {
+    std::cout << "Video card supports GL_ARB_framebuffer_object." << std::endl;
+  } else {
+    std::cout << "Video card does NOT support GL_ARB_framebuffer_object." << std::endl;
+  }
+}
+
+void loadSwapControl(const DriverCaps& windowSystemCaps, platform::ProcAddressLookup lookup) {
+  if (!windowSystemCaps.hasExtension(platform::swapControlExtension)) return;
+
+  ExtensionEntryPoints& entry = extensionEntryPoints;
+  const bool setterFound = lookUpInto(entry.glXSwapIntervalEXT, "glXSwapIntervalEXT", lookup);
+  const bool getterFound = lookUpInto(entry.glXQueryDrawable, "glXQueryDrawable", lookup);
+  if (!setterFound || !getterFound) return;
+
+  // Buffer swaps no longer wait for the vertical retrace: the frame rate shown is then
+  // bounded by rendering alone.
+  platform::setSwapInterval(entry.glXSwapIntervalEXT, 0);
+  std::cout << "Video card supports " << platform::swapControlExtension << "." << std::endl;
+}
+
+void createRenderTargets() {
+  const ExtensionEntryPoints& fbo = extensionEntryPoints;
+  AppState& state = appState;
+
+  fbo.glGenFramebuffers(1, &state.msaaFramebuffer);
+  fbo.glBindFramebuffer(GL_FRAMEBUFFER, state.msaaFramebuffer);
+  state.msaaColorRenderbuffer = makeRenderbuffer(state.msaaSamples, GL_RGB8);
+  state.msaaDepthRenderbuffer = makeRenderbuffer(state.msaaSamples, GL_DEPTH_COMPONENT);
+  fbo.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                state.msaaColorRenderbuffer);
+  fbo.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                                state.msaaDepthRenderbuffer);
+
+  fbo.glGenFramebuffers(1, &state.textureFramebuffer);
+  fbo.glBindFramebuffer(GL_FRAMEBUFFER, state.textureFramebuffer);
+  state.textureDepthRenderbuffer = makeRenderbuffer(0, GL_DEPTH_COMPONENT);
+  fbo.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                             state.renderTexture, 0);
+  fbo.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                                state.textureDepthRenderbuffer);
+
+  // Only the multisample framebuffer is reported; start-up goes on whatever the verdict.
+  printFramebufferAttachments(state.msaaFramebuffer);
+  reportFramebufferStatus(state.msaaFramebuffer);
+  fbo.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void releaseRenderTargets() {
+  AppState& state = appState;
+  const bool contextCurrent = platform::hasCurrentContext();
+  const ExtensionEntryPoints& fbo = extensionEntryPoints;
+
+  if (contextCurrent) glDeleteTextures(1, &state.renderTexture);
+  state.renderTexture = 0;
+
+  if (!state.fboSupported) return;
+  if (contextCurrent) {
+    fbo.glDeleteFramebuffers(1, &state.textureFramebuffer);
+    fbo.glDeleteFramebuffers(1, &state.msaaFramebuffer);
+    fbo.glDeleteRenderbuffers(1, &state.textureDepthRenderbuffer);
+    fbo.glDeleteRenderbuffers(1, &state.msaaColorRenderbuffer);
+    fbo.glDeleteRenderbuffers(1, &state.msaaDepthRenderbuffer);
+  }
+  state.textureFramebuffer = 0;
+  state.msaaFramebuffer = 0;
+  state.textureDepthRenderbuffer = 0;
+  state.msaaColorRenderbuffer = 0;
+  state.msaaDepthRenderbuffer = 0;
+}

@@ -1,0 +1,36 @@
+// Start-up: the window, the fixed GL state, the render texture, the extension
+// entry points and the off-screen render targets, and their release at exit.
+#pragma once
+
+#include "inspect/driver_caps.h"
+#include "platform/proc_address.h"
+
+// Toolkit initialisation, the window and the callbacks. Registers the release of the
+// render targets at exit right after the toolkit's own initialisation (see the .cpp).
+void setUpWindow(int argc, char** argv);
+
+// The fixed-function state shared by both passes; ends with setUpLight().
+void setUpGlState();
+void setUpLight();
+
+// The 256 x 256 texture that receives the off-screen image; made with or without FBOs.
+void createRenderTexture();
+
+// Looks up the 20 framebuffer-object functions when the GL lists the extension, and
+// decides fboSupported: all of them or none. The lookup is replaceable so a test can
+// withhold a name, which Mesa's own lookup never does.
+void loadFramebufferEntryPoints(const DriverCaps& caps,
+                                platform::ProcAddressLookup lookup = platform::lookUpProcAddress);
+
+// Turns off the wait for vertical retrace where the window system offers swap control.
+// `windowSystemCaps` holds the window system's usable extension list.
+void loadSwapControl(const DriverCaps& windowSystemCaps,
+                     platform::ProcAddressLookup lookup = platform::lookUpProcAddress);
+
+// The multisample framebuffer and the texture framebuffer, then the report and the
+// verdict of the multisample one. Only called when fboSupported.
+void createRenderTargets();
+
+// Deletes the GL objects and zeroes their ids. Without a current context (the toolkit
+// has already destroyed it when the window was closed) only the ids are zeroed.
+void releaseRenderTargets();

@@ -1,0 +1,9 @@
+// The completeness verdict of a framebuffer object, printed as one line.
+#pragma once
+
+#include <GL/gl.h>
+
+// Binds the framebuffer (and leaves it bound), prints the verdict (statuses without a
+// message of their own, 0 included, read "Unknown error") and returns true
+// exactly when it is complete.
+bool reportFramebufferStatus(GLuint framebuffer);

@@ -1,0 +1,3 @@
+#include "scene/model.h"
+
+void drawModel() {}

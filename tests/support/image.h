@@ -1,0 +1,36 @@
+// Pixels read back from GL, and PNG files of them for a person to look at when a
+// pixel test fails.
+#pragma once
+
+#include <GL/gl.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace test_support {
+
+struct Rgba {
+  std::uint8_t r, g, b, a;
+};
+
+// Rows bottom first, as GL returns them.
+struct Image {
+  int width = 0;
+  int height = 0;
+  std::vector<Rgba> pixels;
+
+  const Rgba& at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+};
+
+// Reads a rectangle of the current read framebuffer.
+Image readFramebufferPixels(int x, int y, int width, int height);
+
+// Reads level 0 of a 2-D texture. Leaves GL_TEXTURE_2D bound to 0.
+Image readTextureImage(GLuint texture);
+
+// Writes the image as a PNG (top row first) into the test output folder and returns
+// its path, for the failure message.
+std::string saveImage(const Image& image, const std::string& name);
+
+}  // namespace test_support
