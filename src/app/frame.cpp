@@ -3,11 +3,95 @@
 #include <GL/freeglut.h>
 
 #include "app/app_state.h"
+#include "app/extension_entry_points.h"
+#include "app/overlay.h"
+#include "scene/cube.h"
+#include "scene/model.h"
+
+namespace {
+
+constexpr GLsizei renderTargetSize = 256;
+constexpr float degreesPerSecond = 10.0f;
+// Half the model's height: the model turns about the middle of its vertical extent.
+constexpr float modelCentreHeight = 1.575f;
+constexpr float modelDistance = 6.0f;
+
+// The off-screen target's viewport and projection, and the model placed in front of
+// the eye.
+void useModelView() {
+  glViewport(0, 0, renderTargetSize, renderTargetSize);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  gluPerspective(60.0, 1.0, 1.0, 100.0);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  glTranslatef(0, 0, -modelDistance);
+}
+
+void renderToTexture(float angle) {
+  const AppState& state = appState;
+  const ExtensionEntryPoints& fbo = extensionEntryPoints;
+  useModelView();
+
+  fbo.glBindFramebuffer(GL_FRAMEBUFFER,
+                        state.msaaEnabled ? state.msaaFramebuffer : state.textureFramebuffer);
+  glClearColor(1, 1, 1, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  glPushMatrix();
+  glRotatef(angle * 0.5f, 1, 0, 0);
+  glRotatef(angle, 0, 1, 0);
+  glRotatef(angle * 0.7f, 0, 0, 1);
+  glTranslatef(0, -modelCentreHeight, 0);
+  drawModel();
+  glPopMatrix();
+
+  if (state.msaaEnabled) {
+    // The resolve: only colour is copied; the texture framebuffer's depth is not needed.
+    fbo.glBindFramebuffer(GL_READ_FRAMEBUFFER, state.msaaFramebuffer);
+    fbo.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, state.textureFramebuffer);
+    fbo.glBlitFramebuffer(0, 0, renderTargetSize, renderTargetSize, 0, 0, renderTargetSize,
+                          renderTargetSize, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  }
+
+  glBindTexture(GL_TEXTURE_2D, state.renderTexture);
+  fbo.glGenerateMipmap(GL_TEXTURE_2D);
+  glBindTexture(GL_TEXTURE_2D, 0);
+
+  fbo.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+}  // namespace
 
 void onDisplay() {
+  AppState& state = appState;
+  const float angle = static_cast<float>(state.animationStopwatch.elapsedSeconds()) *
+                      degreesPerSecond;
+
+  // The span covers issuing the off-screen pass, not its completion: nothing waits for
+  // the GL here.
+  state.renderStopwatch.start();
+  // Without framebuffer objects there is no target to draw the model into; the texture
+  // keeps whatever the driver gave it.
+  if (state.fboSupported) renderToTexture(angle);
+  state.renderStopwatch.stop();
+  state.renderToTextureMs = static_cast<float>(state.renderStopwatch.elapsedMilliseconds());
+
   usePerspective();
+  glTranslatef(0, 0, -state.cameraDistance);
+  glRotatef(state.cameraAngleX, 1, 0, 0);
+  glRotatef(state.cameraAngleY, 0, 1, 0);
+
   glClearColor(0, 0, 0, 0);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+
+  glPushMatrix();
+  drawTexturedCube();
+  glPopMatrix();
+
+  drawInfoOverlay();
+  drawFpsOverlay();
+
   glutSwapBuffers();
 }
 

@@ -1,0 +1,96 @@
+#include "app/overlay.h"
+
+#include <GL/freeglut.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "app/app_state.h"
+#include "timing/stopwatch.h"
+
+namespace {
+
+constexpr float white[] = {1.0f, 1.0f, 1.0f, 1.0f};
+constexpr float yellow[] = {1.0f, 1.0f, 0.0f, 1.0f};
+constexpr int characterWidth = 8;
+constexpr int lineHeight = 13;
+
+// The font of every text drawn over the scene.
+void* overlayFont() { return GLUT_BITMAP_8_BY_13; }
+
+// Window coordinates for both matrix stacks; the depth test stays as the frame left it.
+void beginOverlay() {
+  glPushMatrix();
+  glLoadIdentity();
+  glMatrixMode(GL_PROJECTION);
+  glPushMatrix();
+  glLoadIdentity();
+  gluOrtho2D(0, appState.windowWidth, 0, appState.windowHeight);
+}
+
+void endOverlay() {
+  glPopMatrix();
+  glMatrixMode(GL_MODELVIEW);
+  glPopMatrix();
+}
+
+}  // namespace
+
+void drawText2D(const char* text, int x, int y, const float* color, void* font) {
+  glPushAttrib(GL_LIGHTING_BIT | GL_CURRENT_BIT);
+  glDisable(GL_LIGHTING);
+  glDisable(GL_TEXTURE_2D);
+  // The colour goes first: glRasterPos latches the current colour as the text's colour.
+  glColor4fv(color);
+  glRasterPos2i(x, y);
+  for (const char* character = text; *character != '\0'; ++character) {
+    glutBitmapCharacter(font, static_cast<unsigned char>(*character));
+  }
+  glEnable(GL_TEXTURE_2D);
+  glEnable(GL_LIGHTING);
+  // GL_TEXTURE_2D is in neither attribute group, so it stays enabled.
+  glPopAttrib();
+}
+
+void drawInfoOverlay() {
+  const AppState& state = appState;
+  beginOverlay();
+
+  char line[64];
+  std::snprintf(line, sizeof line, "MSAA: %d%s", static_cast<int>(state.msaaSamples),
+                state.msaaEnabled ? "" : " (off)");
+  drawText2D(line, 1, state.windowHeight - lineHeight, white, overlayFont());
+
+  std::snprintf(line, sizeof line, "Render-To-Texture Time: %.3f ms",
+                static_cast<double>(state.renderToTextureMs));
+  drawText2D(line, 1, state.windowHeight - 2 * lineHeight, white, overlayFont());
+
+  drawText2D("Press SPACE to toggle MSAA.", 1, 1, white, overlayFont());
+
+  endOverlay();
+}
+
+void drawFpsOverlay() {
+  static int fpsFrameCount = 0;
+  // Never started before its first reading, which therefore measures from the
+  // counter's origin: the first call always updates the text and starts the stopwatch.
+  static Stopwatch fpsStopwatch;
+  static char fpsText[32] = "0.0 FPS";
+
+  ++fpsFrameCount;
+  beginOverlay();
+
+  const double seconds = fpsStopwatch.elapsedSeconds();
+  if (seconds >= 1.0) {
+    std::snprintf(fpsText, sizeof fpsText, "%.1f FPS", fpsFrameCount / seconds);
+    fpsFrameCount = 0;
+    fpsStopwatch.start();
+  }
+
+  // Right-aligned, one empty cell short of the right edge.
+  const int length = static_cast<int>(std::strlen(fpsText));
+  drawText2D(fpsText, appState.windowWidth - characterWidth * (length + 1),
+             appState.windowHeight - lineHeight, yellow, overlayFont());
+
+  endOverlay();
+}
