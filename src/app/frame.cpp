@@ -28,7 +28,15 @@ void useModelView() {
   glTranslatef(0, 0, -modelDistance);
 }
 
-void renderToTexture(float angle) {
+}  // namespace
+
+ModelTurn modelTurnAt(float seconds) {
+  // Not reduced modulo 360: GL takes any angle.
+  const float angle = seconds * degreesPerSecond;
+  return {angle * 0.5f, angle, angle * 0.7f};
+}
+
+void renderToTexture(const ModelTurn& turn) {
   const AppState& state = appState;
   const ExtensionEntryPoints& fbo = extensionEntryPoints;
   useModelView();
@@ -39,9 +47,9 @@ void renderToTexture(float angle) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
   glPushMatrix();
-  glRotatef(angle * 0.5f, 1, 0, 0);
-  glRotatef(angle, 0, 1, 0);
-  glRotatef(angle * 0.7f, 0, 0, 1);
+  glRotatef(turn.x, 1, 0, 0);
+  glRotatef(turn.y, 0, 1, 0);
+  glRotatef(turn.z, 0, 0, 1);
   glTranslatef(0, -modelCentreHeight, 0);
   drawModel();
   glPopMatrix();
@@ -61,22 +69,26 @@ void renderToTexture(float angle) {
   fbo.glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-}  // namespace
-
 void onDisplay() {
   AppState& state = appState;
-  const float angle = static_cast<float>(state.animationStopwatch.elapsedSeconds()) *
-                      degreesPerSecond;
+  const ModelTurn turn =
+      modelTurnAt(static_cast<float>(state.animationStopwatch.elapsedSeconds()));
 
   // The span covers issuing the off-screen pass, not its completion: nothing waits for
   // the GL here.
   state.renderStopwatch.start();
   // Without framebuffer objects there is no target to draw the model into; the texture
   // keeps whatever the driver gave it.
-  if (state.fboSupported) renderToTexture(angle);
+  if (state.fboSupported) renderToTexture(turn);
   state.renderStopwatch.stop();
   state.renderToTextureMs = static_cast<float>(state.renderStopwatch.elapsedMilliseconds());
 
+  drawWindowPass();
+  glutSwapBuffers();
+}
+
+void drawWindowPass() {
+  const AppState& state = appState;
   usePerspective();
   glTranslatef(0, 0, -state.cameraDistance);
   glRotatef(state.cameraAngleX, 1, 0, 0);
@@ -91,8 +103,6 @@ void onDisplay() {
 
   drawInfoOverlay();
   drawFpsOverlay();
-
-  glutSwapBuffers();
 }
 
 void usePerspective() {

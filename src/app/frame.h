@@ -1,8 +1,22 @@
 // One frame: the off-screen pass into the render texture, then the window pass.
 #pragma once
 
-// The display callback.
+// The display callback: the off-screen pass, timed, then the window pass and the swap.
 void onDisplay();
+
+// The degrees the model has turned about each axis after the given seconds.
+struct ModelTurn {
+  float x, y, z;
+};
+ModelTurn modelTurnAt(float seconds);
+
+// The off-screen pass alone: the model turned by `turn` into the render texture, through
+// the multisample framebuffer and a resolve blit when MSAA is on, then its mipmaps.
+// Needs framebuffer objects. Leaves the window's framebuffer bound.
+void renderToTexture(const ModelTurn& turn);
+
+// The window pass without the swap: the cube under the user's camera and the overlays.
+void drawWindowPass();
 
 // The window's viewport and projection, from the stored window size.
 void usePerspective();

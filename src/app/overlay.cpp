@@ -57,12 +57,10 @@ void drawInfoOverlay() {
   beginOverlay();
 
   char line[64];
-  std::snprintf(line, sizeof line, "MSAA: %d%s", static_cast<int>(state.msaaSamples),
-                state.msaaEnabled ? "" : " (off)");
+  formatMsaaLine(line, sizeof line, state.msaaSamples, state.msaaEnabled);
   drawText2D(line, 1, state.windowHeight - lineHeight, white, overlayFont());
 
-  std::snprintf(line, sizeof line, "Render-To-Texture Time: %.3f ms",
-                static_cast<double>(state.renderToTextureMs));
+  formatRenderTimeLine(line, sizeof line, state.renderToTextureMs);
   drawText2D(line, 1, state.windowHeight - 2 * lineHeight, white, overlayFont());
 
   drawText2D("Press SPACE to toggle MSAA.", 1, 1, white, overlayFont());
@@ -82,7 +80,7 @@ void drawFpsOverlay() {
 
   const double seconds = fpsStopwatch.elapsedSeconds();
   if (seconds >= 1.0) {
-    std::snprintf(fpsText, sizeof fpsText, "%.1f FPS", fpsFrameCount / seconds);
+    formatFrameRate(fpsText, sizeof fpsText, fpsFrameCount, seconds);
     fpsFrameCount = 0;
     fpsStopwatch.start();
   }
@@ -93,4 +91,17 @@ void drawFpsOverlay() {
              appState.windowHeight - lineHeight, yellow, overlayFont());
 
   endOverlay();
+}
+
+void formatMsaaLine(char* text, std::size_t size, int samples, bool enabled) {
+  // The sample count stays shown while MSAA is off.
+  std::snprintf(text, size, "MSAA: %d%s", samples, enabled ? "" : " (off)");
+}
+
+void formatRenderTimeLine(char* text, std::size_t size, float milliseconds) {
+  std::snprintf(text, size, "Render-To-Texture Time: %.3f ms", static_cast<double>(milliseconds));
+}
+
+void formatFrameRate(char* text, std::size_t size, int frames, double seconds) {
+  std::snprintf(text, size, "%.1f FPS", frames / seconds);
 }

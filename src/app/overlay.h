@@ -2,6 +2,8 @@
 // hint at the left, the frame rate at the top right.
 #pragma once
 
+#include <cstddef>
+
 // Draws a string of bitmap text at a window position (origin bottom left) in the given
 // RGBA colour, unlit and untextured. Restores lighting and the current colour, and
 // leaves 2-D texturing enabled.
@@ -13,3 +15,8 @@ void drawInfoOverlay();
 // Counts frames and draws the rate in yellow at the top right, refreshed about once a
 // second. Formats nothing in between.
 void drawFpsOverlay();
+
+// The texts themselves, formatted into the caller's buffer (nothing is allocated).
+void formatMsaaLine(char* text, std::size_t size, int samples, bool enabled);
+void formatRenderTimeLine(char* text, std::size_t size, float milliseconds);
+void formatFrameRate(char* text, std::size_t size, int frames, double seconds);
