@@ -16,18 +16,6 @@ constexpr float degreesPerSecond = 10.0f;
 constexpr float modelCentreHeight = 1.575f;
 constexpr float modelDistance = 6.0f;
 
-// The off-screen target's viewport and projection, and the model placed in front of
-// the eye.
-void useModelView() {
-  glViewport(0, 0, renderTargetSize, renderTargetSize);
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  gluPerspective(60.0, 1.0, 1.0, 100.0);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-  glTranslatef(0, 0, -modelDistance);
-}
-
 }  // namespace
 
 ModelTurn modelTurnAt(float seconds) {
@@ -36,16 +24,19 @@ ModelTurn modelTurnAt(float seconds) {
   return {angle * 0.5f, angle, angle * 0.7f};
 }
 
-void renderToTexture(const ModelTurn& turn) {
-  const AppState& state = appState;
-  const ExtensionEntryPoints& fbo = extensionEntryPoints;
-  useModelView();
+void drawModelScene(const ModelTurn& turn, int size) {
+  glViewport(0, 0, size, size);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  gluPerspective(60.0, 1.0, 1.0, 100.0);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  glTranslatef(0, 0, -modelDistance);
 
-  fbo.glBindFramebuffer(GL_FRAMEBUFFER,
-                        state.msaaEnabled ? state.msaaFramebuffer : state.textureFramebuffer);
   glClearColor(1, 1, 1, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
+  // Moved down first, then turned: the model turns about the middle of its height.
   glPushMatrix();
   glRotatef(turn.x, 1, 0, 0);
   glRotatef(turn.y, 0, 1, 0);
@@ -53,6 +44,15 @@ void renderToTexture(const ModelTurn& turn) {
   glTranslatef(0, -modelCentreHeight, 0);
   drawModel();
   glPopMatrix();
+}
+
+void renderToTexture(const ModelTurn& turn) {
+  const AppState& state = appState;
+  const ExtensionEntryPoints& fbo = extensionEntryPoints;
+
+  fbo.glBindFramebuffer(GL_FRAMEBUFFER,
+                        state.msaaEnabled ? state.msaaFramebuffer : state.textureFramebuffer);
+  drawModelScene(turn, renderTargetSize);
 
   if (state.msaaEnabled) {
     // The resolve: only colour is copied; the texture framebuffer's depth is not needed.

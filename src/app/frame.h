@@ -10,6 +10,10 @@ struct ModelTurn {
 };
 ModelTurn modelTurnAt(float seconds);
 
+// The model turned by `turn`, seen from 6 units away, drawn into the bound target of
+// size x size pixels after clearing it to white.
+void drawModelScene(const ModelTurn& turn, int size);
+
 // The off-screen pass alone: the model turned by `turn` into the render texture, through
 // the multisample framebuffer and a resolve blit when MSAA is on, then its mipmaps.
 // Needs framebuffer objects. Leaves the window's framebuffer bound.
