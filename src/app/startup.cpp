@@ -55,9 +55,11 @@ void setUpWindow(int argc, char** argv) {
   // Requested after glutInit, so a -geometry option on the command line is overridden.
   glutInitWindowSize(appState.windowWidth, appState.windowHeight);
   glutInitWindowPosition(100, 100);
-  // A program started with an empty argument vector has no argv[0] to use as a title.
-  const char* title = (argc > 0 && argv != nullptr && argv[0] != nullptr) ? argv[0]
-                                                                          : defaultWindowTitle;
+  // A program started with an empty argument vector has no argv[0] to use as a title
+  // (Linux then hands it an empty string instead).
+  const bool hasProgramName =
+      argc > 0 && argv != nullptr && argv[0] != nullptr && argv[0][0] != '\0';
+  const char* title = hasProgramName ? argv[0] : defaultWindowTitle;
   glutCreateWindow(title);
 
   glutDisplayFunc(onDisplay);
