@@ -71,8 +71,7 @@ void renderToTexture(const ModelTurn& turn) {
 
 void onDisplay() {
   AppState& state = appState;
-  const ModelTurn turn =
-      modelTurnAt(static_cast<float>(state.animationStopwatch.elapsedSeconds()));
+  const ModelTurn turn = modelTurnAt(static_cast<float>(state.animationStopwatch.elapsedSeconds()));
 
   // The span covers issuing the off-screen pass, not its completion: nothing waits for
   // the GL here.

@@ -146,8 +146,8 @@ void loadFramebufferEntryPoints(const DriverCaps& caps, platform::ProcAddressLoo
   allFound &= lookUpInto(fbo.glDeleteRenderbuffers, "glDeleteRenderbuffers", lookup);
   allFound &= lookUpInto(fbo.glBindRenderbuffer, "glBindRenderbuffer", lookup);
   allFound &= lookUpInto(fbo.glRenderbufferStorage, "glRenderbufferStorage", lookup);
-  allFound &= lookUpInto(fbo.glRenderbufferStorageMultisample, "glRenderbufferStorageMultisample",
-                         lookup);
+  allFound &=
+      lookUpInto(fbo.glRenderbufferStorageMultisample, "glRenderbufferStorageMultisample", lookup);
   allFound &= lookUpInto(fbo.glGetRenderbufferParameteriv, "glGetRenderbufferParameteriv", lookup);
   allFound &= lookUpInto(fbo.glIsRenderbuffer, "glIsRenderbuffer", lookup);
 
