@@ -1,0 +1,102 @@
+// Start of the real program for an end-to-end test and the checks on its output.
+#include "support/running_program.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace test_support {
+
+namespace {
+
+// What Mesa prints on standard error for a GL error when MESA_DEBUG is set.
+constexpr const char* glErrorMarkers[] = {"Mesa: User error", "GL_INVALID_", "GL_OUT_OF_MEMORY"};
+
+// Adds an option to the sanitizer runtime's options of the launch, which start from the
+// test's own.
+void addSanitizerOption(Launch& launch, const std::string& option) {
+  for (auto& [name, value] : launch.setEnv) {
+    if (name == "ASAN_OPTIONS") {
+      value += ":" + option;
+      return;
+    }
+  }
+  const char* inherited = std::getenv("ASAN_OPTIONS");
+  const std::string options = inherited != nullptr ? std::string(inherited) + ":" : "";
+  launch.setEnv.emplace_back("ASAN_OPTIONS", options + option);
+}
+
+}  // namespace
+
+Launch programLaunch(const std::string& tag, const std::vector<std::string>& arguments) {
+  Launch launch;
+  launch.argv.push_back(uniqueProgramName(tag));
+  launch.argv.insert(launch.argv.end(), arguments.begin(), arguments.end());
+  launch.setEnv.emplace_back("MESA_DEBUG", "1");
+  const char* inherited = std::getenv("ASAN_OPTIONS");
+  if (sanitizedBuild &&
+      (inherited == nullptr || std::string(inherited).find("detect_leaks") == std::string::npos)) {
+    // Mesa's driver is unloaded before the leak check, which then reports its allocations
+    // with no module to blame and fails every run; a test that wants the check asks for it.
+    addSanitizerOption(launch, "detect_leaks=0");
+  }
+  return launch;
+}
+
+void addGlTrace(Launch& launch, const std::string& traceFile) {
+  launch.setEnv.emplace_back("LD_PRELOAD", MSAA_CUBE_GL_TRACE);
+  launch.setEnv.emplace_back("MSAA_CUBE_GL_TRACE_FILE", traceFile);
+  // The sanitizer runtime insists on coming first among the libraries loaded, and a
+  // preloaded library comes before it; the preload is built with it, so that is safe.
+  if (sanitizedBuild) addSanitizerOption(launch, "verify_asan_link_order=0");
+}
+
+std::vector<std::string> glErrorLines(const std::string& stderrText) {
+  std::vector<std::string> errors;
+  for (const std::string& line : completeLines(stderrText + "\n")) {
+    for (const char* marker : glErrorMarkers) {
+      if (line.find(marker) != std::string::npos) {
+        errors.push_back(line);
+        break;
+      }
+    }
+  }
+  return errors;
+}
+
+std::string testOutputPath(const std::string& name) {
+  const std::filesystem::path folder = MSAA_CUBE_TEST_OUTPUT_DIR;
+  std::error_code ignored;
+  std::filesystem::create_directories(folder, ignored);
+  const std::filesystem::path path = folder / name;
+  std::filesystem::remove(path, ignored);
+  return path.string();
+}
+
+RunningProgram::RunningProgram(const Launch& launch)
+    : title(launch.argv.empty() || launch.argv.front().empty() ? defaultWindowTitle
+                                                               : launch.argv.front()),
+      process(launch) {}
+
+::testing::AssertionResult RunningProgram::waitUntilDrawn(Milliseconds timeout) {
+  if (!x.isOpen()) {
+    return ::testing::AssertionFailure()
+           << "cannot open the X display with XTest (DISPLAY="
+           << (std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "") << ")";
+  }
+  if (!process.started()) return ::testing::AssertionFailure() << describe();
+  window = x.waitForWindow(title, timeout);
+  if (window == None) {
+    return ::testing::AssertionFailure() << "no mapped window titled \"" << title << "\"\n"
+                                         << describe();
+  }
+  Image last;
+  if (!x.waitForNewFrame(window, &last, timeout)) {
+    return ::testing::AssertionFailure()
+           << "the program drew no frame; last image: " << saveImage(last, title + "-undrawn")
+           << "\n"
+           << describe();
+  }
+  return ::testing::AssertionSuccess();
+}
+
+}  // namespace test_support

@@ -1,0 +1,54 @@
+// The real program started for an end-to-end test, with its window found on the X server
+// and a test connection to drive it: the few lines every end-to-end test begins with.
+//
+//   RunningProgram program(programLaunch("space"));
+//   ASSERT_TRUE(program.waitUntilDrawn());
+//   program.x.tapKey(program.window, XK_space);
+//   EXPECT_TRUE(program.process.waitForLine("MSAA mode: 0")) << program.describe();
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/child_process.h"
+#include "support/x_session.h"
+
+namespace test_support {
+
+// The title the program gives its window when it has no argv[0] or an empty one.
+inline constexpr const char* defaultWindowTitle = "msaa-cube";
+
+// A launch of the program with a unique argv[0] (its window title) made from `tag`, the
+// given further arguments, and MESA_DEBUG=1 so that Mesa reports every GL error on
+// standard error (see glErrorLines).
+Launch programLaunch(const std::string& tag, const std::vector<std::string>& arguments = {});
+
+// Adds the preload that records the program's GL deletions into `traceFile`.
+void addGlTrace(Launch& launch, const std::string& traceFile);
+
+// The lines in which Mesa reported a GL error.
+std::vector<std::string> glErrorLines(const std::string& stderrText);
+
+// A fresh path in the test output folder, removed first if an earlier run left it.
+std::string testOutputPath(const std::string& name);
+
+struct RunningProgram {
+  // Starts the program; its window is looked for by argv[0], or by the program's own
+  // title when there is no argv[0] or it is empty.
+  explicit RunningProgram(const Launch& launch);
+
+  // The window is mapped and the program has drawn at least one frame in it since.
+  ::testing::AssertionResult waitUntilDrawn(Milliseconds timeout = defaultTimeout);
+
+  // The program's output and end so far, for a failure message.
+  std::string describe() const { return process.describe(); }
+
+  std::string title;
+  ChildProcess process;
+  XSession x;
+  Window window = None;
+};
+
+}  // namespace test_support
