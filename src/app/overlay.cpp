@@ -18,6 +18,10 @@ constexpr int lineHeight = 13;
 // The font of every text drawn over the scene.
 void* overlayFont() { return GLUT_BITMAP_8_BY_13; }
 
+// A window with no area (minimised, or resized to a zero side) has no room for text,
+// and an empty orthographic volume would be a GL error.
+bool windowHasArea() { return appState.windowWidth > 0 && appState.windowHeight > 0; }
+
 // Window coordinates for both matrix stacks; the depth test stays as the frame left it.
 void beginOverlay() {
   glPushMatrix();
@@ -54,6 +58,7 @@ void drawText2D(const char* text, int x, int y, const float* color, void* font) 
 
 void drawInfoOverlay() {
   const AppState& state = appState;
+  if (!windowHasArea()) return;
   beginOverlay();
 
   char line[64];
@@ -76,14 +81,15 @@ void drawFpsOverlay() {
   static char fpsText[32] = "0.0 FPS";
 
   ++fpsFrameCount;
-  beginOverlay();
-
   const double seconds = fpsStopwatch.elapsedSeconds();
   if (seconds >= 1.0) {
     formatFrameRate(fpsText, sizeof fpsText, fpsFrameCount, seconds);
     fpsFrameCount = 0;
     fpsStopwatch.start();
   }
+
+  if (!windowHasArea()) return;
+  beginOverlay();
 
   // Right-aligned, one empty cell short of the right edge.
   const int length = static_cast<int>(std::strlen(fpsText));
