@@ -1,3 +1,36 @@
+// Draws the teapot from its generated constant tables, straight from client memory.
 #include "scene/model.h"
 
-void drawModel() {}
+namespace {
+
+constexpr GLfloat modelShininess = 15.0f;
+constexpr GLfloat modelSpecular[] = {1.0f, 0.980392f, 0.549020f, 1.0f};
+// Material and tracked colour alike, so the model looks the same with colour tracking off.
+constexpr GLfloat modelColour[] = {0.929524f, 0.796542f, 0.178823f, 1.0f};
+
+}  // namespace
+
+void drawModel() {
+  glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, modelShininess);
+  glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, modelSpecular);
+  glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, modelColour);
+  glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, modelColour);
+  glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
+  glColor4fv(modelColour);
+
+  // No buffer object is ever bound to GL_ARRAY_BUFFER or GL_ELEMENT_ARRAY_BUFFER in this
+  // program, so these pointers are read as addresses, not as offsets into a buffer.
+  glEnableClientState(GL_NORMAL_ARRAY);
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glNormalPointer(GL_FLOAT, 0, modelNormals);
+  glVertexPointer(3, GL_FLOAT, 0, modelPositions);
+  const GLushort* indices = modelIndices;
+  for (std::size_t draw = 0; draw < modelDrawCount; ++draw) {
+    glDrawElements(modelDraws[draw].mode, modelDraws[draw].count, GL_UNSIGNED_SHORT, indices);
+    indices += modelDraws[draw].count;
+  }
+  // Left enabled, the arrays would feed the model's vertices to the cube's immediate-mode
+  // drawing later in the frame.
+  glDisableClientState(GL_VERTEX_ARRAY);
+  glDisableClientState(GL_NORMAL_ARRAY);
+}
