@@ -17,55 +17,20 @@
 #include "app/extension_entry_points.h"
 #include "app/input.h"
 #include "app/startup.h"
+#include "support/gl_state_guard.h"
 #include "support/image.h"
 #include "support/stdout_capture.h"
 
 namespace {
 
+using test_support::SavedOnFailure;
+
+using test_support::GlStateGuard;
+
 using test_support::Image;
 using test_support::Rgba;
 
 constexpr int textureSize = 256;
-
-// Puts back every GL state a test changes, the matrices included, so tests stay
-// independent inside one process.
-class GlStateGuard {
- public:
-  GlStateGuard() {
-    glPushAttrib(GL_ALL_ATTRIB_BITS);
-    glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-  }
-  ~GlStateGuard() {
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
-    glPopClientAttrib();
-    glPopAttrib();
-  }
-  GlStateGuard(const GlStateGuard&) = delete;
-  GlStateGuard& operator=(const GlStateGuard&) = delete;
-};
-
-// Writes the image the first time a failure message asks for its path, so passing
-// tests leave no files.
-class SavedOnFailure {
- public:
-  SavedOnFailure(const Image& image, std::string name) : image(image), name(std::move(name)) {}
-  const std::string& path() {
-    if (savedPath.empty()) savedPath = test_support::saveImage(image, name);
-    return savedPath;
-  }
-
- private:
-  const Image& image;
-  std::string name;
-  std::string savedPath;
-};
 
 bool isBackground(const Rgba& pixel) { return pixel.r >= 250 && pixel.g >= 250 && pixel.b >= 250; }
 

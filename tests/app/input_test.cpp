@@ -12,31 +12,12 @@
 
 #include "app/app_state.h"
 #include "app/startup.h"
+#include "support/gl_state_guard.h"
 #include "support/stdout_capture.h"
 
 namespace {
 
-// Puts back every GL state a test changes, the matrices included, so tests stay
-// independent inside one process.
-class GlStateGuard {
- public:
-  GlStateGuard() {
-    glPushAttrib(GL_ALL_ATTRIB_BITS);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-  }
-  ~GlStateGuard() {
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
-    glPopAttrib();
-  }
-  GlStateGuard(const GlStateGuard&) = delete;
-  GlStateGuard& operator=(const GlStateGuard&) = delete;
-};
+using test_support::GlStateGuard;
 
 const char* polygonModeName(GLint mode) {
   switch (mode) {

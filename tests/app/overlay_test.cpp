@@ -17,37 +17,18 @@
 #include <vector>
 
 #include "app/app_state.h"
+#include "support/gl_state_guard.h"
 #include "support/image.h"
 
 namespace {
+
+using test_support::GlStateGuard;
 
 using test_support::Image;
 
 constexpr float white[] = {1, 1, 1, 1};
 constexpr float yellow[] = {1, 1, 0, 1};
 constexpr int characterWidth = 8;
-
-// Puts back every GL state a test changes, the matrices included, so tests stay
-// independent inside one process.
-class GlStateGuard {
- public:
-  GlStateGuard() {
-    glPushAttrib(GL_ALL_ATTRIB_BITS);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-  }
-  ~GlStateGuard() {
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
-    glPopAttrib();
-  }
-  GlStateGuard(const GlStateGuard&) = delete;
-  GlStateGuard& operator=(const GlStateGuard&) = delete;
-};
 
 std::string colourName(const float* rgba) {
   if (std::memcmp(rgba, white, sizeof white) == 0) return "white";

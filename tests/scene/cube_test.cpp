@@ -16,36 +16,19 @@
 
 #include "app/app_state.h"
 #include "app/startup.h"
+#include "support/gl_state_guard.h"
 #include "support/image.h"
 
 namespace {
+
+using test_support::SavedOnFailure;
+
+using test_support::GlStateGuard;
 
 using test_support::Image;
 using test_support::Rgba;
 
 constexpr int targetSize = 64;
-
-// Puts back every GL state a test changes, the matrices included, so tests stay
-// independent inside one process.
-class GlStateGuard {
- public:
-  GlStateGuard() {
-    glPushAttrib(GL_ALL_ATTRIB_BITS);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-  }
-  ~GlStateGuard() {
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
-    glPopAttrib();
-  }
-  GlStateGuard(const GlStateGuard&) = delete;
-  GlStateGuard& operator=(const GlStateGuard&) = delete;
-};
 
 // Texel colours by texture corner: (s, t) = (0, 0), (1, 0), (0, 1), (1, 1).
 constexpr Rgba quadrantColours[4] = {
@@ -55,22 +38,6 @@ constexpr Rgba quadrantColours[4] = {
     {255, 255, 0, 255},  // yellow
 };
 constexpr Rgba background = {0, 0, 0, 255};
-
-// Writes the image the first time a failure message asks for its path, so passing
-// tests leave no files.
-class SavedOnFailure {
- public:
-  SavedOnFailure(const Image& image, std::string name) : image(image), name(std::move(name)) {}
-  const std::string& path() {
-    if (savedPath.empty()) savedPath = test_support::saveImage(image, name);
-    return savedPath;
-  }
-
- private:
-  const Image& image;
-  std::string name;
-  std::string savedPath;
-};
 
 bool sameColour(const Rgba& a, const Rgba& b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
 

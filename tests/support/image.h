@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace test_support {
@@ -32,5 +33,21 @@ Image readTextureImage(GLuint texture);
 // Writes the image as a PNG (top row first) into the test output folder and returns
 // its path, for the failure message.
 std::string saveImage(const Image& image, const std::string& name);
+
+// Writes the image the first time a failure message asks for its path, so passing
+// tests leave no files.
+class SavedOnFailure {
+ public:
+  SavedOnFailure(const Image& image, std::string name) : image(image), name(std::move(name)) {}
+  const std::string& path() {
+    if (savedPath.empty()) savedPath = saveImage(image, name);
+    return savedPath;
+  }
+
+ private:
+  const Image& image;
+  std::string name;
+  std::string savedPath;
+};
 
 }  // namespace test_support
