@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/extension_entry_points.h"
+#include "support/gl_objects.h"
 
 namespace {
 
@@ -38,42 +39,7 @@ class FlushRecordingCapture : public std::stringbuf {
   std::size_t flushedLength = 0;
 };
 
-// Framebuffers and renderbuffers made by one test, deleted when it ends.
-class GlObjects {
- public:
-  GlObjects() = default;
-  GlObjects(const GlObjects&) = delete;
-  GlObjects& operator=(const GlObjects&) = delete;
-  ~GlObjects() {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glDeleteFramebuffers(static_cast<GLsizei>(framebuffers.size()), framebuffers.data());
-    glDeleteRenderbuffers(static_cast<GLsizei>(renderbuffers.size()), renderbuffers.data());
-  }
-
-  // Left bound to GL_FRAMEBUFFER.
-  GLuint makeFramebuffer() {
-    GLuint framebuffer = 0;
-    glGenFramebuffers(1, &framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    framebuffers.push_back(framebuffer);
-    return framebuffer;
-  }
-
-  // Attached to the bound framebuffer; a size of 0 leaves it without storage.
-  void attachRenderbuffer(GLenum point, GLenum format, GLsizei size, GLsizei samples) {
-    GLuint renderbuffer = 0;
-    glGenRenderbuffers(1, &renderbuffer);
-    renderbuffers.push_back(renderbuffer);
-    glBindRenderbuffer(GL_RENDERBUFFER, renderbuffer);
-    if (size > 0) glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, size, size);
-    glBindRenderbuffer(GL_RENDERBUFFER, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, point, GL_RENDERBUFFER, renderbuffer);
-  }
-
- private:
-  std::vector<GLuint> framebuffers;
-  std::vector<GLuint> renderbuffers;
-};
+using test_support::GlObjects;
 
 struct RealCase {
   const char* what;
@@ -88,19 +54,21 @@ void PrintTo(const RealCase& real, std::ostream* out) { *out << real.what; }
 const RealCase realCases[] = {
     {"complete",
      [](GlObjects& objects) {
-       objects.attachRenderbuffer(GL_COLOR_ATTACHMENT0, GL_RGBA8, 64, 0);
-       objects.attachRenderbuffer(GL_DEPTH_ATTACHMENT, GL_DEPTH_COMPONENT24, 64, 0);
+       objects.attachRenderbuffer(GL_COLOR_ATTACHMENT0, GL_RGBA8, 64, 64, 0);
+       objects.attachRenderbuffer(GL_DEPTH_ATTACHMENT, GL_DEPTH_COMPONENT24, 64, 64, 0);
      },
      "Framebuffer complete.", true},
     {"missingAttachment", [](GlObjects&) {},
      "[ERROR] Framebuffer incomplete: No image is attached to FBO.", false},
     {"incompleteAttachment",
-     [](GlObjects& objects) { objects.attachRenderbuffer(GL_COLOR_ATTACHMENT0, GL_RGBA8, 0, 0); },
+     [](GlObjects& objects) {
+       objects.attachRenderbuffer(GL_COLOR_ATTACHMENT0, GL_RGBA8, 0, 0, 0);
+     },
      "[ERROR] Framebuffer incomplete: Attachment is NOT complete.", false},
     {"mixedSampleCounts",
      [](GlObjects& objects) {
-       objects.attachRenderbuffer(GL_COLOR_ATTACHMENT0, GL_RGBA8, 64, 4);
-       objects.attachRenderbuffer(GL_DEPTH_ATTACHMENT, GL_DEPTH_COMPONENT24, 64, 0);
+       objects.attachRenderbuffer(GL_COLOR_ATTACHMENT0, GL_RGBA8, 64, 64, 4);
+       objects.attachRenderbuffer(GL_DEPTH_ATTACHMENT, GL_DEPTH_COMPONENT24, 64, 64, 0);
      },
      "[ERROR] Framebuffer incomplete: Multisample.", false},
 };
