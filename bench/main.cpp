@@ -1,0 +1,127 @@
+// msaa-cube-bench: measures, on this machine's driver, what the program's MSAA costs
+// (time of the off-screen pass, the window pass and the frame, and heap allocations per
+// frame) and what it buys (the edge error of the off-screen image against a supersampled
+// reference). It opens a real window and sets it up as the program does.
+//
+//   msaa-cube-bench [Google Benchmark options] [--edges] [--edge-picture PATH]
+//                   [--no-benchmarks] [--trace-allocations]
+//
+//   --edges              print the edge error after the benchmarks
+//   --edge-picture PATH  write a PNG of an edge of the texture, MSAA on beside off
+//   --no-benchmarks      skip the timings
+//   --trace-allocations  print a backtrace for every allocation in a measured frame
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <iostream>
+#include <string>
+
+#include "allocation_counter.h"
+#include "edge_picture.h"
+#include "edge_quality.h"
+#include "frame_benchmarks.h"
+#include "gpu_timer.h"
+#include "program_window.h"
+#include "summary_reporter.h"
+
+namespace {
+
+struct Options {
+  bool runBenchmarks = true;
+  bool colour = isatty(STDOUT_FILENO) != 0;
+  bool printEdges = false;
+  bool traceAllocations = false;
+  std::string edgePicturePath;
+};
+
+// Takes this program's own options out of the argument vector, leaving Google
+// Benchmark's. Returns false on an option that is missing its value.
+bool takeOwnOptions(int& argc, char** argv, Options& options) {
+  int kept = 1;
+  for (int index = 1; index < argc; ++index) {
+    const char* argument = argv[index];
+    constexpr const char* pictureEquals = "--edge-picture=";
+    if (std::strcmp(argument, "--edges") == 0) {
+      options.printEdges = true;
+    } else if (std::strcmp(argument, "--no-benchmarks") == 0) {
+      options.runBenchmarks = false;
+    } else if (std::strcmp(argument, "--trace-allocations") == 0) {
+      options.traceAllocations = true;
+    } else if (std::strcmp(argument, "--edge-picture") == 0) {
+      if (index + 1 >= argc) return false;
+      options.edgePicturePath = argv[++index];
+    } else if (std::strncmp(argument, pictureEquals, std::strlen(pictureEquals)) == 0) {
+      options.edgePicturePath = argument + std::strlen(pictureEquals);
+    } else {
+      // Google Benchmark reads its colour option for its own reporter only; this one is
+      // read here as well, and left in place for it.
+      constexpr const char* colourEquals = "--benchmark_color=";
+      if (std::strncmp(argument, colourEquals, std::strlen(colourEquals)) == 0) {
+        const std::string value = argument + std::strlen(colourEquals);
+        if (value == "false" || value == "no" || value == "0" || value == "off") {
+          options.colour = false;
+        } else if (value == "true" || value == "yes" || value == "1" || value == "on") {
+          options.colour = true;
+        }
+      }
+      argv[kept++] = argv[index];
+    }
+  }
+  argc = kept;
+  argv[argc] = nullptr;
+  return true;
+}
+
+void printSetUp(const bench::ProgramWindow& window) {
+  std::cout << "GL renderer: " << window.renderer << "\nGL version: " << window.version
+            << "\n\nThe program's start-up output:\n"
+            << window.startupLines << std::endl;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  if (!takeOwnOptions(argc, argv, options)) {
+    std::cerr << "--edge-picture needs a path\n";
+    return 2;
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
+  bench::setAllocationTracing(options.traceAllocations);
+
+  const bench::ProgramWindow window = bench::openProgramWindow();
+  printSetUp(window);
+
+  int status = 0;
+  if (options.runBenchmarks) {
+    // Destroyed before the window: its query object lives in the window's context.
+    bench::GpuTimer gpuTimer(window.caps);
+    bench::printFirstFrameAllocations(std::cout);
+    bench::registerFrameBenchmarks(gpuTimer, window.msaaUsable);
+    bench::SummaryReporter reporter(options.colour);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    bench::printFrameSummary(reporter.results(), std::cout);
+    if (bench::steadyStateAllocations() != 0) {
+      std::cout << "ERROR: heap allocations in steady-state frames, by the program or its "
+                   "driver; run again with --trace-allocations to see where.\n";
+      status = 1;
+    }
+  }
+
+  if ((options.printEdges || !options.edgePicturePath.empty()) && !window.msaaUsable) {
+    std::cout << "MSAA is not usable here (no framebuffer objects, or the driver refused the "
+                 "multisample one): there is nothing to compare.\n";
+  } else {
+    if (options.printEdges) bench::printEdgeErrors(std::cout);
+    if (!options.edgePicturePath.empty() &&
+        !bench::writeEdgePicture(options.edgePicturePath, std::cout)) {
+      status = 1;
+    }
+  }
+
+  bench::closeProgramWindow();
+  benchmark::Shutdown();
+  return status;
+}

@@ -1,0 +1,110 @@
+// Opening the benchmark's window and running the program's start-up in it.
+#include "program_window.h"
+
+#include <GL/freeglut.h>
+
+#include <chrono>
+#include <iostream>
+#include <sstream>
+#include <thread>
+
+#include "app/app_state.h"
+#include "app/input.h"
+#include "app/startup.h"
+#include "platform/window_system.h"
+
+namespace bench {
+
+namespace {
+
+constexpr auto resizeTimeout = std::chrono::seconds(10);
+
+int windowId = 0;
+int reportedWidth = 0;
+int reportedHeight = 0;
+
+// Nothing is drawn on expose: the benchmarks draw frames themselves.
+void displayNothing() {}
+
+// Only notes the size; the program's reshape runs once the size has taken.
+void noteWindowSize(int width, int height) {
+  reportedWidth = width;
+  reportedHeight = height;
+}
+
+bool waitForWindowSize(int width, int height) {
+  const auto deadline = std::chrono::steady_clock::now() + resizeTimeout;
+  while (reportedWidth != width || reportedHeight != height) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    glutMainLoopEvent();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
+std::string glString(GLenum name) {
+  const auto* text = reinterpret_cast<const char*>(glGetString(name));
+  return text != nullptr ? text : "";
+}
+
+}  // namespace
+
+ProgramWindow openProgramWindow() {
+  // The toolkit gets no command line: the benchmark's own options are not its business.
+  int argc = 1;
+  char programName[] = "msaa-cube-bench";
+  char* argv[] = {programName, nullptr};
+
+  resetAppState();
+  glutInit(&argc, argv);
+  // Closing the window must not end the process in the middle of a measurement.
+  glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_CONTINUE_EXECUTION);
+  glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH | GLUT_STENCIL);
+  glutInitWindowSize(appState.windowWidth, appState.windowHeight);
+  glutInitWindowPosition(100, 100);
+  windowId = glutCreateWindow(programName);
+  glutDisplayFunc(displayNothing);
+  glutReshapeFunc(noteWindowSize);
+
+  ProgramWindow window;
+  std::ostringstream startupOutput;
+  std::streambuf* previous = std::cout.rdbuf(startupOutput.rdbuf());
+
+  setUpGlState();
+  createRenderTexture();
+  window.caps.collect();
+  loadFramebufferEntryPoints(window.caps);
+  DriverCaps windowSystemCaps;
+  windowSystemCaps.collectFrom(platform::windowSystemExtensions());
+  loadSwapControl(windowSystemCaps);
+  if (appState.fboSupported) createRenderTargets();
+
+  std::cout.rdbuf(previous);
+  window.startupLines = startupOutput.str();
+  window.renderer = glString(GL_RENDERER);
+  window.version = glString(GL_VERSION);
+  window.msaaUsable = appState.fboSupported && appState.msaaEnabled;
+
+  // The program's main loop would deliver the first reshape before the first frame.
+  resizeProgramWindow(appState.windowWidth, appState.windowHeight);
+  appState.animationStopwatch.start();
+  return window;
+}
+
+bool resizeProgramWindow(int width, int height) {
+  glutReshapeWindow(width, height);
+  const bool took = waitForWindowSize(width, height);
+  onReshape(reportedWidth, reportedHeight);
+  return took;
+}
+
+void pumpWindowEvents() { glutMainLoopEvent(); }
+
+void closeProgramWindow() {
+  releaseRenderTargets();
+  if (windowId != 0) glutDestroyWindow(windowId);
+  windowId = 0;
+  glutMainLoopEvent();
+}
+
+}  // namespace bench
