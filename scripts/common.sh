@@ -44,7 +44,9 @@ ensure_display() {
   fifo=$(mktemp -u)
   mkfifo "$fifo"
   # -displayfd makes the server pick a free display and report it once it accepts clients.
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+  # -noreset: the server would otherwise refuse connections for a moment each time its
+  # last client leaves, which is all the time while tests start and end programs.
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$fifo" >/dev/null 2>&1 &
   xvfb_pid=$!
   local number
   if ! read -r -t 30 number <"$fifo"; then
