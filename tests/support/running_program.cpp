@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "support/leak_report.h"
+
 namespace test_support {
 
 namespace {
@@ -32,12 +34,18 @@ Launch programLaunch(const std::string& tag, const std::vector<std::string>& arg
   launch.argv.push_back(uniqueProgramName(tag));
   launch.argv.insert(launch.argv.end(), arguments.begin(), arguments.end());
   launch.setEnv.emplace_back("MESA_DEBUG", "1");
-  const char* inherited = std::getenv("ASAN_OPTIONS");
-  if (sanitizedBuild &&
-      (inherited == nullptr || std::string(inherited).find("detect_leaks") == std::string::npos)) {
-    // Mesa's driver is unloaded before the leak check, which then reports its allocations
-    // with no module to blame and fails every run; a test that wants the check asks for it.
-    addSanitizerOption(launch, "detect_leaks=0");
+  if (sanitizedBuild) {
+    // The leak check runs after Mesa has unloaded its driver, whose allocations are then
+    // reported too: the report is read at the end (hasNoSanitizerFinding), and a leak
+    // does not change the exit status. Any other finding ends the program by a signal.
+    const char* inherited = std::getenv("ASAN_OPTIONS");
+    if (inherited == nullptr || std::string(inherited).find("detect_leaks") == std::string::npos) {
+      addSanitizerOption(launch, "detect_leaks=1");
+    }
+    addSanitizerOption(launch, "exitcode=0:abort_on_error=1");
+    // As in the GL test binaries' main: the runtime's record of dynamic TLS can hold a
+    // nonsense block for the driver, which crashes the leak check.
+    addSanitizerOption(launch, "intercept_tls_get_addr=0");
   }
   return launch;
 }
@@ -76,6 +84,12 @@ RunningProgram::RunningProgram(const Launch& launch)
     : title(launch.argv.empty() || launch.argv.front().empty() ? defaultWindowTitle
                                                                : launch.argv.front()),
       process(launch) {}
+
+RunningProgram::~RunningProgram() {
+  // Only a program that ended by itself has written its whole report.
+  if (!sanitizedBuild || !process.waitForExit(Milliseconds{0})) return;
+  EXPECT_TRUE(hasNoSanitizerFinding(process.stderrText())) << "program " << title;
+}
 
 ::testing::AssertionResult RunningProgram::waitUntilDrawn(Milliseconds timeout) {
   if (!x.isOpen()) {

@@ -38,6 +38,9 @@ struct RunningProgram {
   // Starts the program; its window is looked for by argv[0], or by the program's own
   // title when there is no argv[0] or it is empty.
   explicit RunningProgram(const Launch& launch);
+  // In the sanitized build, a program that has ended must have left no sanitizer report
+  // but the driver's leaks (see leak_report.h): a test failure otherwise.
+  ~RunningProgram();
 
   // The window is mapped and the program has drawn at least one frame in it since.
   ::testing::AssertionResult waitUntilDrawn(Milliseconds timeout = defaultTimeout);
