@@ -21,6 +21,7 @@ namespace {
 using test_support::ChildProcess;
 using test_support::ExitStatus;
 using test_support::Launch;
+using test_support::readLines;
 using test_support::RunningProgram;
 
 constexpr unsigned leftButton = 1;
@@ -31,13 +32,6 @@ constexpr unsigned wheelDown = 5;
 
 constexpr int screenWidth = 1280;
 constexpr int screenHeight = 1024;
-
-std::vector<std::string> readLines(const std::string& path) {
-  std::vector<std::string> lines;
-  std::ifstream file(path);
-  for (std::string line; std::getline(file, line);) lines.push_back(line);
-  return lines;
-}
 
 bool exists(const std::string& path) {
   struct stat info {};
@@ -57,13 +51,6 @@ std::string displayWithoutServer() {
       return ":" + std::to_string(number);
     }
   }
-}
-
-void pressEscapeAndExpectSuccess(RunningProgram& program) {
-  ASSERT_TRUE(program.x.tapKey(program.window, XK_Escape));
-  const std::optional<ExitStatus> status = program.process.waitForExit();
-  ASSERT_TRUE(status.has_value()) << "still running after Escape\n" << program.describe();
-  EXPECT_TRUE(status->isSuccess()) << status->describe() << "\n" << program.describe();
 }
 
 // The GL error lines of the program's standard error but those that contain one of
@@ -199,7 +186,7 @@ TEST_P(WeakDriverTest, LivesThroughKeysDragsAndAResizeAndQuitsCleanly) {
   ASSERT_TRUE(program.x.waitForSize(program.window, 500, 400)) << program.describe();
   ASSERT_TRUE(program.x.waitForNewFrame(program.window)) << program.describe();
 
-  pressEscapeAndExpectSuccess(program);
+  EXPECT_TRUE(program.quitWithEscape());
   EXPECT_EQ(unexpectedGlErrors(program, driver.allowedGlErrors), std::vector<std::string>{})
       << program.describe();
   // Nothing printed after the space lines either.
@@ -361,7 +348,7 @@ TEST_F(InputStormTest, KeepsDrawingRaisesNoGlErrorAndDoesNotGrow) {
     return lines == spacePresses;
   })) << program.describe();
   EXPECT_EQ(unexpectedGlErrors(program), std::vector<std::string>{}) << program.describe();
-  pressEscapeAndExpectSuccess(program);
+  EXPECT_TRUE(program.quitWithEscape());
 }
 
 // --- No argument vector ----------------------------------------------------------------
@@ -373,7 +360,7 @@ TEST(NoArgumentsTest, ShortLifeWithArgcZero) {
   ASSERT_TRUE(program.waitUntilDrawn());
   ASSERT_TRUE(program.x.tapKey(program.window, XK_space));
   ASSERT_TRUE(program.process.waitForLine("MSAA mode: 0")) << program.describe();
-  pressEscapeAndExpectSuccess(program);
+  EXPECT_TRUE(program.quitWithEscape());
   EXPECT_EQ(unexpectedGlErrors(program), std::vector<std::string>{}) << program.describe();
 }
 

@@ -14,7 +14,6 @@
 
 namespace {
 
-using test_support::ExitStatus;
 using test_support::Image;
 using test_support::Rgba;
 using test_support::RunningProgram;
@@ -170,10 +169,7 @@ class OnScreenTest : public ::testing::Test {
   }
 
   void pressEscapeAndExpectCleanExit(RunningProgram& program) {
-    ASSERT_TRUE(program.x.tapKey(program.window, XK_Escape));
-    const std::optional<ExitStatus> status = program.process.waitForExit();
-    ASSERT_TRUE(status.has_value()) << "still running after Escape\n" << program.describe();
-    EXPECT_TRUE(status->isSuccess()) << status->describe() << "\n" << program.describe();
+    EXPECT_TRUE(program.quitWithEscape());
     EXPECT_EQ(test_support::glErrorLines(program.process.stderrText()), std::vector<std::string>{})
         << program.describe();
   }

@@ -4,7 +4,6 @@
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -17,6 +16,7 @@ namespace {
 
 using test_support::ExitStatus;
 using test_support::Launch;
+using test_support::readLines;
 using test_support::RunningProgram;
 
 const std::vector<std::string> llvmpipeReport = {
@@ -52,13 +52,6 @@ std::string textOf(const std::vector<std::string>& lines) {
   return text;
 }
 
-std::vector<std::string> readLines(const std::string& path) {
-  std::vector<std::string> lines;
-  std::ifstream file(path);
-  for (std::string line; std::getline(file, line);) lines.push_back(line);
-  return lines;
-}
-
 struct TraceCall {
   std::string function;
   std::string ids;
@@ -81,13 +74,6 @@ class StartupTest : public ::testing::Test {
     }
   }
 
-  void pressEscapeAndExpectSuccess(RunningProgram& program) {
-    ASSERT_TRUE(program.x.tapKey(program.window, XK_Escape));
-    const std::optional<ExitStatus> status = program.process.waitForExit();
-    ASSERT_TRUE(status.has_value()) << "still running after Escape\n" << program.describe();
-    EXPECT_TRUE(status->isSuccess()) << status->describe() << "\n" << program.describe();
-  }
-
   void expectNoGlError(const RunningProgram& program) {
     EXPECT_EQ(test_support::glErrorLines(program.process.stderrText()), std::vector<std::string>{})
         << program.describe();
@@ -100,7 +86,7 @@ TEST_F(StartupTest, PrintsTheFramebufferReportThenNothingUntilAKeyAndRaisesNoGlE
   letFramesPass(program);
   EXPECT_EQ(program.process.stdoutText(), textOf(llvmpipeReport)) << program.describe();
 
-  pressEscapeAndExpectSuccess(program);
+  EXPECT_TRUE(program.quitWithEscape());
   EXPECT_EQ(program.process.stdoutText(), textOf(llvmpipeReport)) << program.describe();
   expectNoGlError(program);
 }
@@ -116,7 +102,7 @@ TEST_F(StartupTest, SpaceTurnsMsaaOffThenOnAgain) {
   EXPECT_EQ(program.process.stdoutText(), textOf(llvmpipeReport) + "MSAA mode: 0\nMSAA mode: 4\n")
       << program.describe();
 
-  pressEscapeAndExpectSuccess(program);
+  EXPECT_TRUE(program.quitWithEscape());
   expectNoGlError(program);
 }
 
@@ -135,7 +121,7 @@ TEST_F(StartupTest, WithoutFramebufferObjectsRunsWithoutReportAndMsaaStaysOn) {
   }
   EXPECT_EQ(program.process.stdoutText(), "MSAA mode: 4\nMSAA mode: 4\n") << program.describe();
 
-  pressEscapeAndExpectSuccess(program);
+  EXPECT_TRUE(program.quitWithEscape());
   expectNoGlError(program);
 }
 
@@ -147,7 +133,7 @@ TEST_F(StartupTest, SoftpipeRefusesFourSamplesAndStartUpGoesOn) {
   letFramesPass(program);
   EXPECT_EQ(program.process.stdoutText(), textOf(softpipeReport)) << program.describe();
 
-  pressEscapeAndExpectSuccess(program);
+  EXPECT_TRUE(program.quitWithEscape());
 }
 
 TEST_F(StartupTest, EscapeDeletesTheGlObjectsWhileTheContextIsCurrent) {
@@ -156,7 +142,7 @@ TEST_F(StartupTest, EscapeDeletesTheGlObjectsWhileTheContextIsCurrent) {
   test_support::addGlTrace(launch, tracePath);
   RunningProgram program(launch);
   ASSERT_TRUE(program.waitUntilDrawn());
-  pressEscapeAndExpectSuccess(program);
+  EXPECT_TRUE(program.quitWithEscape());
 
   const std::vector<std::string> trace = readLines(tracePath);
   std::map<std::string, std::set<std::string>> deletedIds;
@@ -201,7 +187,7 @@ TEST_F(StartupTest, ToolkitOptionsAreConsumedAndTheWindowKeepsItsPlaceAndSize) {
   EXPECT_EQ(place->x, 100);
   EXPECT_EQ(place->y, 100);
   EXPECT_EQ(program.process.stdoutText(), textOf(llvmpipeReport)) << program.describe();
-  pressEscapeAndExpectSuccess(program);
+  EXPECT_TRUE(program.quitWithEscape());
 }
 
 TEST_F(StartupTest, AnEmptyArgumentVectorGivesTheWindowTheProgramsName) {
@@ -210,7 +196,7 @@ TEST_F(StartupTest, AnEmptyArgumentVectorGivesTheWindowTheProgramsName) {
   RunningProgram program(launch);
   ASSERT_TRUE(program.waitUntilDrawn());
   EXPECT_EQ(program.process.stdoutText(), textOf(llvmpipeReport)) << program.describe();
-  pressEscapeAndExpectSuccess(program);
+  EXPECT_TRUE(program.quitWithEscape());
 }
 
 }  // namespace

@@ -1,8 +1,12 @@
 // Start of the real program for an end-to-end test and the checks on its output.
 #include "support/running_program.h"
 
+#include <X11/keysym.h>
+
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 
 #include "support/leak_report.h"
 
@@ -111,6 +115,25 @@ RunningProgram::~RunningProgram() {
            << describe();
   }
   return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult RunningProgram::quitWithEscape() {
+  if (!x.tapKey(window, XK_Escape)) return ::testing::AssertionFailure() << "no key for Escape";
+  const std::optional<ExitStatus> status = process.waitForExit();
+  if (!status.has_value()) {
+    return ::testing::AssertionFailure() << "still running after Escape\n" << describe();
+  }
+  if (!status->isSuccess()) {
+    return ::testing::AssertionFailure() << status->describe() << "\n" << describe();
+  }
+  return ::testing::AssertionSuccess();
+}
+
+std::vector<std::string> readLines(const std::string& path) {
+  std::vector<std::string> lines;
+  std::ifstream file(path);
+  for (std::string line; std::getline(file, line);) lines.push_back(line);
+  return lines;
 }
 
 }  // namespace test_support

@@ -31,6 +31,9 @@ void addGlTrace(Launch& launch, const std::string& traceFile);
 // The lines in which Mesa reported a GL error.
 std::vector<std::string> glErrorLines(const std::string& stderrText);
 
+// The lines of a text file; none when it does not exist.
+std::vector<std::string> readLines(const std::string& path);
+
 // A fresh path in the test output folder, removed first if an earlier run left it.
 std::string testOutputPath(const std::string& name);
 
@@ -44,6 +47,9 @@ struct RunningProgram {
 
   // The window is mapped and the program has drawn at least one frame in it since.
   ::testing::AssertionResult waitUntilDrawn(Milliseconds timeout = defaultTimeout);
+
+  // Presses Escape; succeeds once the program has ended with status 0.
+  ::testing::AssertionResult quitWithEscape();
 
   // The program's output and end so far, for a failure message.
   std::string describe() const { return process.describe(); }
