@@ -16,6 +16,7 @@
 
 #include "app/app_state.h"
 #include "app/startup.h"
+#include "support/gl_objects.h"
 #include "support/gl_state_guard.h"
 #include "support/image.h"
 
@@ -63,18 +64,7 @@ class CubeTest : public ::testing::Test {
     glBindTexture(GL_TEXTURE_2D, 0);
     appState.renderTexture = texture;
 
-    glGenRenderbuffers(2, renderbuffers);
-    glBindRenderbuffer(GL_RENDERBUFFER, renderbuffers[0]);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, targetSize, targetSize);
-    glBindRenderbuffer(GL_RENDERBUFFER, renderbuffers[1]);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, targetSize, targetSize);
-    glBindRenderbuffer(GL_RENDERBUFFER, 0);
-    glGenFramebuffers(1, &framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
-                              renderbuffers[0]);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
-                              renderbuffers[1]);
+    targets.makeColourDepthFramebuffer(targetSize);
     ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER),
               static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
 
@@ -87,9 +77,6 @@ class CubeTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glDeleteFramebuffers(1, &framebuffer);
-    glDeleteRenderbuffers(2, renderbuffers);
     glDeleteTextures(1, &texture);
     resetAppStateKeepingFbo();
   }
@@ -115,8 +102,7 @@ class CubeTest : public ::testing::Test {
   }
 
   GLuint texture = 0;
-  GLuint framebuffer = 0;
-  GLuint renderbuffers[2] = {0, 0};
+  test_support::GlObjects targets;
   GlStateGuard glState;
 };
 

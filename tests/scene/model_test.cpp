@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "app/startup.h"
+#include "support/gl_objects.h"
 #include "support/image.h"
 
 namespace {
@@ -400,26 +401,9 @@ class ModelImageTest : public ::testing::Test {
  protected:
   void SetUp() override {
     setUpGlState();
-    glGenFramebuffers(1, &framebuffer);
-    glGenRenderbuffers(2, renderbuffers.data());
-    glBindRenderbuffer(GL_RENDERBUFFER, renderbuffers[0]);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, targetSize, targetSize);
-    glBindRenderbuffer(GL_RENDERBUFFER, renderbuffers[1]);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, targetSize, targetSize);
-    glBindRenderbuffer(GL_RENDERBUFFER, 0);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
-                              renderbuffers[0]);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
-                              renderbuffers[1]);
+    targets.makeColourDepthFramebuffer(targetSize);
     ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER),
               static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
-  }
-
-  void TearDown() override {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glDeleteFramebuffers(1, &framebuffer);
-    glDeleteRenderbuffers(2, renderbuffers.data());
   }
 
   // The model turned by `tiltDegrees` about x (positive shows its top) after `turnDegrees`
@@ -453,8 +437,7 @@ class ModelImageTest : public ::testing::Test {
   }
 
  private:
-  GLuint framebuffer = 0;
-  std::array<GLuint, 2> renderbuffers = {};
+  test_support::GlObjects targets;
 };
 
 bool covered(const test_support::Rgba& pixel) { return pixel.a != 0; }

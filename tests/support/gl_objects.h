@@ -69,6 +69,14 @@ class GlObjects {
                               makeRenderbuffer(format, width, height, samples));
   }
 
+  // A complete size x size target of RGBA8 colour and 24-bit depth, left bound.
+  GLuint makeColourDepthFramebuffer(GLsizei size) {
+    const GLuint framebuffer = makeFramebuffer();
+    attachRenderbuffer(GL_COLOR_ATTACHMENT0, GL_RGBA8, size, size, 0);
+    attachRenderbuffer(GL_DEPTH_ATTACHMENT, GL_DEPTH_COMPONENT24, size, size, 0);
+    return framebuffer;
+  }
+
   void attachTexture(GLenum point, GLsizei size, int extraLevels, GLint attachedLevel) {
     glFramebufferTexture2D(GL_FRAMEBUFFER, point, GL_TEXTURE_2D, makeTexture(size, extraLevels),
                            attachedLevel);
