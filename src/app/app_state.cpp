@@ -1,3 +1,4 @@
+// The process-wide application state and its start values.
 #include "app/app_state.h"
 
 AppState appState;

@@ -1,3 +1,5 @@
+// The frame: the turning model into the render texture (through the multisample
+// framebuffer and a resolve when MSAA is on), then the textured cube, the texts and the swap.
 #include "app/frame.h"
 
 #include <GL/freeglut.h>

@@ -1,3 +1,4 @@
+// Keys, mouse buttons and drags, window reshapes and the idle callback.
 #include "app/input.h"
 
 #include <GL/freeglut.h>

@@ -1,3 +1,5 @@
+// Bitmap text over the scene, in window coordinates: the MSAA state, the pass time,
+// the key hint and the frame rate.
 #include "app/overlay.h"
 
 #include <GL/freeglut.h>

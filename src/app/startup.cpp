@@ -1,3 +1,5 @@
+// Start-up: the window and its callbacks, the fixed GL state, the render texture, the
+// extension lookups, the render targets with their diagnostics, and their release.
 #include "app/startup.h"
 
 #include <GL/freeglut.h>

@@ -1,3 +1,4 @@
+// Splitting the driver's extension string into names, and looking names up.
 #include "inspect/driver_caps.h"
 
 #include <GL/gl.h>

@@ -1,3 +1,4 @@
+// The attachment report of a framebuffer object and the format-name table behind it.
 #include "inspect/framebuffer_attachments.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// The completeness verdict of a framebuffer object, one message per status.
 #include "inspect/framebuffer_status.h"
 
 #include <iostream>

@@ -1,3 +1,4 @@
+// Function lookup by name, through the toolkit (GLX on X11, WGL on Windows).
 #include "platform/proc_address.h"
 
 #include <GL/freeglut.h>

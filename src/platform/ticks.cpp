@@ -1,3 +1,4 @@
+// The tick source: std::chrono::steady_clock (CLOCK_MONOTONIC on Linux).
 #include "platform/ticks.h"
 
 #include <chrono>

@@ -1,3 +1,4 @@
+// GLX: the usable window-system extensions, the swap interval and the current context.
 #include "platform/window_system.h"
 
 #include <GL/glx.h>

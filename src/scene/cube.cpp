@@ -1,3 +1,4 @@
+// The textured cube: six faces, each the whole render texture, in immediate mode.
 #include "scene/cube.h"
 
 #include <GL/gl.h>

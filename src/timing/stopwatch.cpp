@@ -1,3 +1,4 @@
+// Stopwatch readings from the platform tick counter.
 #include "timing/stopwatch.h"
 
 #include "platform/ticks.h"

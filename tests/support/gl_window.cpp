@@ -1,3 +1,4 @@
+// The test binaries' one freeglut window, with the program's display mode.
 #include "support/gl_window.h"
 
 #include <GL/freeglut.h>

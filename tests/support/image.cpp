@@ -1,3 +1,4 @@
+// Reading pixels and textures back from GL, and writing them as PNG files.
 #include "support/image.h"
 
 #include <png.h>
