@@ -333,8 +333,11 @@ TEST_F(InputStormTest, KeepsDrawingRaisesNoGlErrorAndDoesNotGrow) {
 
   // The measured rounds draw some 2000 frames and go through every size four times: a leak of 1 KiB
   // a frame, or of a window's buffer a resize, breaks this bound. With the fixed threshold above,
-  // growth between rounds stays within a few pages.
-  constexpr long allowedGrowthKiB = 2 * 1024;
+  // growth between rounds stays within a few pages. Under AddressSanitizer the resident set
+  // also holds the sanitizer's shadow pages and per-size caches, which fill as new sizes are
+  // met (3.4 MiB seen once); there the leak check at the program's end catches our leaks,
+  // and this bound only guards against gross growth.
+  const long allowedGrowthKiB = (test_support::sanitizedBuild ? 16 : 2) * 1024;
   EXPECT_LT(stormed - warmedUp, allowedGrowthKiB)
       << "resident " << warmedUp << " KiB after the warm-up, " << stormed << " KiB after "
       << measuredRounds << " more rounds";
