@@ -20,20 +20,15 @@ struct QueryEntryPoints {
 
 QueryEntryPoints entryPoints;
 
-template <typename Slot>
-void lookUp(Slot& slot, const char* name) {
-  slot = reinterpret_cast<Slot>(platform::lookUpProcAddress(name));
-}
-
 }  // namespace
 
 GpuTimer::GpuTimer(const DriverCaps& caps) {
   if (!caps.hasExtension("GL_ARB_timer_query")) return;
-  lookUp(entryPoints.genQueries, "glGenQueries");
-  lookUp(entryPoints.deleteQueries, "glDeleteQueries");
-  lookUp(entryPoints.beginQuery, "glBeginQuery");
-  lookUp(entryPoints.endQuery, "glEndQuery");
-  lookUp(entryPoints.getQueryObjectui64v, "glGetQueryObjectui64v");
+  platform::lookUpInto(entryPoints.genQueries, "glGenQueries");
+  platform::lookUpInto(entryPoints.deleteQueries, "glDeleteQueries");
+  platform::lookUpInto(entryPoints.beginQuery, "glBeginQuery");
+  platform::lookUpInto(entryPoints.endQuery, "glEndQuery");
+  platform::lookUpInto(entryPoints.getQueryObjectui64v, "glGetQueryObjectui64v");
   entryPoints.genQueries(1, &query);
 }
 

@@ -6,7 +6,6 @@
 
 #include <cstdlib>
 #include <iostream>
-#include <type_traits>
 
 #include "app/app_state.h"
 #include "app/extension_entry_points.h"
@@ -16,18 +15,12 @@
 #include "inspect/framebuffer_status.h"
 #include "platform/window_system.h"
 
+using platform::lookUpInto;
+
 namespace {
 
 constexpr GLsizei renderTargetSize = 256;
 constexpr const char* defaultWindowTitle = "msaa-cube";
-
-// Looks a name up into a typed slot; returns whether it was found.
-template <typename Slot>
-bool lookUpInto(Slot& slot, const char* name, platform::ProcAddressLookup lookup) {
-  static_assert(std::is_pointer_v<Slot>);
-  slot = reinterpret_cast<Slot>(lookup(name));
-  return slot != nullptr;
-}
 
 GLuint makeRenderbuffer(GLsizei samples, GLenum format) {
   const ExtensionEntryPoints& fbo = extensionEntryPoints;
