@@ -98,7 +98,8 @@ std::vector<ReferencePixel> renderReference(const ModelTurn& turn) {
 
   std::vector<ReferencePixel> pixels;
   if (fbo.glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
-    drawModelScene(turn, referenceSize);
+    useModelProjection(referenceSize);
+    drawModelScene(turn);
     pixels = averageBlocks();
   }
 

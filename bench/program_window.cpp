@@ -11,7 +11,6 @@
 #include "app/app_state.h"
 #include "app/input.h"
 #include "app/startup.h"
-#include "platform/window_system.h"
 
 namespace bench {
 
@@ -23,7 +22,6 @@ int windowId = 0;
 int reportedWidth = 0;
 int reportedHeight = 0;
 
-// Nothing is drawn on expose: the benchmarks draw frames themselves.
 void displayNothing() {}
 
 // Only notes the size; the program's reshape runs once the size has taken.
@@ -55,35 +53,25 @@ ProgramWindow openProgramWindow() {
   char programName[] = "msaa-cube-bench";
   char* argv[] = {programName, nullptr};
 
-  resetAppState();
-  glutInit(&argc, argv);
-  // Closing the window must not end the process in the middle of a measurement.
-  glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_CONTINUE_EXECUTION);
-  glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH | GLUT_STENCIL);
-  glutInitWindowSize(appState.windowWidth, appState.windowHeight);
-  glutInitWindowPosition(100, 100);
-  windowId = glutCreateWindow(programName);
-  glutDisplayFunc(displayNothing);
-  glutReshapeFunc(noteWindowSize);
-
   ProgramWindow window;
   std::ostringstream startupOutput;
   std::streambuf* previous = std::cout.rdbuf(startupOutput.rdbuf());
-
-  setUpGlState();
-  createRenderTexture();
-  window.caps.collect();
-  loadFramebufferEntryPoints(window.caps);
-  DriverCaps windowSystemCaps;
-  windowSystemCaps.collectFrom(platform::windowSystemExtensions());
-  loadSwapControl(windowSystemCaps);
-  if (appState.fboSupported) createRenderTargets();
-
+  resetAppState();
+  startUp(argc, argv);
   std::cout.rdbuf(previous);
+  windowId = glutGetWindow();
+  // Closing the window must not end the process in the middle of a measurement, and the
+  // benchmarks draw frames themselves: nothing is drawn on expose or when idle.
+  glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_CONTINUE_EXECUTION);
+  glutDisplayFunc(displayNothing);
+  glutIdleFunc(nullptr);
+  glutReshapeFunc(noteWindowSize);
+
+  window.caps.collect();
   window.startupLines = startupOutput.str();
   window.renderer = glString(GL_RENDERER);
   window.version = glString(GL_VERSION);
-  window.msaaUsable = appState.fboSupported && appState.msaaEnabled;
+  window.msaaUsable = appState.msaaAvailable;
 
   // The program's main loop would deliver the first reshape before the first frame.
   resizeProgramWindow(appState.windowWidth, appState.windowHeight);

@@ -15,13 +15,13 @@ struct ProgramWindow {
   std::string startupLines;
   std::string renderer;
   std::string version;
-  // Whether the program ended its start-up with MSAA on, as it does where the driver
-  // takes the multisample framebuffer.
+  // Whether the program ended its start-up with MSAA available, as it does where the
+  // driver takes the multisample framebuffer.
   bool msaaUsable = false;
 };
 
-// Opens the window at the program's size and position and runs the program's start-up
-// without its callbacks and without its release at exit.
+// Runs the program's own start-up, window included, then replaces the callbacks that
+// would draw or end the process: the benchmarks draw the frames themselves.
 ProgramWindow openProgramWindow();
 
 // Resizes the window, waits until the window system has applied the size, and passes it

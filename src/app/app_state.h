@@ -7,6 +7,9 @@
 
 #include "timing/stopwatch.h"
 
+// Side of the square off-screen target: the texture and all three renderbuffers.
+inline constexpr GLsizei renderTargetSize = 256;
+
 struct AppState {
   std::int32_t windowWidth = 800;
   std::int32_t windowHeight = 600;
@@ -21,6 +24,8 @@ struct AppState {
   bool msaaEnabled = true;
   std::int32_t msaaSamples = 4;
   bool fboSupported = false;
+  // The multisample framebuffer was built and is complete; without it MSAA stays off.
+  bool msaaAvailable = false;
   GLuint renderTexture = 0;
   GLuint msaaFramebuffer = 0;
   GLuint msaaColorRenderbuffer = 0;
@@ -28,6 +33,12 @@ struct AppState {
   GLuint textureFramebuffer = 0;
   GLuint textureDepthRenderbuffer = 0;
   float renderToTextureMs = 0.0f;
+  // The frame-rate overlay: frames since its last update, the stopwatch of that span and
+  // the text it shows. The stopwatch is never started before its first reading, which
+  // therefore measures from the counter's origin and always updates the text.
+  std::int32_t fpsFrameCount = 0;
+  Stopwatch fpsStopwatch;
+  char fpsText[32] = "0.0 FPS";
   // Constructed before main, animation first; never reset.
   Stopwatch animationStopwatch;
   Stopwatch renderStopwatch;
@@ -35,5 +46,5 @@ struct AppState {
 
 extern AppState appState;
 
-// Gives every field but the two stopwatches its start value.
+// Gives every field but the animation and render stopwatches its start value.
 void resetAppState();

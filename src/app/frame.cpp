@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr GLsizei renderTargetSize = 256;
 constexpr float degreesPerSecond = 10.0f;
 // Half the model's height: the model turns about the middle of its vertical extent.
 constexpr float modelCentreHeight = 1.575f;
@@ -26,7 +25,7 @@ ModelTurn modelTurnAt(float seconds) {
   return {angle * 0.5f, angle, angle * 0.7f};
 }
 
-void drawModelScene(const ModelTurn& turn, int size) {
+void useModelProjection(int size) {
   glViewport(0, 0, size, size);
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
@@ -34,7 +33,9 @@ void drawModelScene(const ModelTurn& turn, int size) {
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
   glTranslatef(0, 0, -modelDistance);
+}
 
+void drawModelScene(const ModelTurn& turn) {
   glClearColor(1, 1, 1, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
@@ -52,9 +53,10 @@ void renderToTexture(const ModelTurn& turn) {
   const AppState& state = appState;
   const ExtensionEntryPoints& fbo = extensionEntryPoints;
 
+  useModelProjection(renderTargetSize);
   fbo.glBindFramebuffer(GL_FRAMEBUFFER,
                         state.msaaEnabled ? state.msaaFramebuffer : state.textureFramebuffer);
-  drawModelScene(turn, renderTargetSize);
+  drawModelScene(turn);
 
   if (state.msaaEnabled) {
     // The resolve: only colour is copied; the texture framebuffer's depth is not needed.

@@ -10,9 +10,13 @@ struct ModelTurn {
 };
 ModelTurn modelTurnAt(float seconds);
 
-// The model turned by `turn`, seen from 6 units away, drawn into the bound target of
-// size x size pixels after clearing it to white.
-void drawModelScene(const ModelTurn& turn, int size);
+// The off-screen view: a size x size viewport, the model's projection, and the eye 6 units
+// in front of the model.
+void useModelProjection(int size);
+
+// The model turned by `turn`, drawn into the bound target under the off-screen view after
+// clearing it to white.
+void drawModelScene(const ModelTurn& turn);
 
 // The off-screen pass alone: the model turned by `turn` into the render texture, through
 // the multisample framebuffer and a resolve blit when MSAA is on, then its mipmaps.

@@ -51,7 +51,8 @@ void onKey(unsigned char key, int /*x*/, int /*y*/) {
     case escapeKey:
       std::exit(0);
     case spaceKey:
-      if (state.fboSupported) state.msaaEnabled = !state.msaaEnabled;
+      // Without a complete multisample framebuffer there is nothing to switch to.
+      if (state.msaaAvailable) state.msaaEnabled = !state.msaaEnabled;
       std::cout << "MSAA mode: " << (state.msaaEnabled ? state.msaaSamples : 0) << std::endl;
       break;
     case 'd':

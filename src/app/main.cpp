@@ -15,27 +15,10 @@
 
 #include "app/app_state.h"
 #include "app/startup.h"
-#include "inspect/driver_caps.h"
-#include "platform/window_system.h"
 
 int main(int argc, char** argv) {
   resetAppState();
-  setUpWindow(argc, argv);
-  setUpGlState();
-  createRenderTexture();
-
-  DriverCaps caps;
-  caps.collect();
-  loadFramebufferEntryPoints(caps);
-
-  // Swap control is a window-system extension: its yes or no comes from the window
-  // system's own list, which the GL extension string does not carry.
-  DriverCaps windowSystemCaps;
-  windowSystemCaps.collectFrom(platform::windowSystemExtensions());
-  loadSwapControl(windowSystemCaps);
-
-  if (appState.fboSupported) createRenderTargets();
-
+  startUp(argc, argv);
   appState.animationStopwatch.start();
   glutMainLoop();
   return 0;

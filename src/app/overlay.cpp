@@ -8,7 +8,6 @@
 #include <cstring>
 
 #include "app/app_state.h"
-#include "timing/stopwatch.h"
 
 namespace {
 
@@ -76,26 +75,21 @@ void drawInfoOverlay() {
 }
 
 void drawFpsOverlay() {
-  static int fpsFrameCount = 0;
-  // Never started before its first reading, which therefore measures from the
-  // counter's origin: the first call always updates the text and starts the stopwatch.
-  static Stopwatch fpsStopwatch;
-  static char fpsText[32] = "0.0 FPS";
-
-  ++fpsFrameCount;
-  const double seconds = fpsStopwatch.elapsedSeconds();
+  AppState& state = appState;
+  ++state.fpsFrameCount;
+  const double seconds = state.fpsStopwatch.elapsedSeconds();
   if (seconds >= 1.0) {
-    formatFrameRate(fpsText, sizeof fpsText, fpsFrameCount, seconds);
-    fpsFrameCount = 0;
-    fpsStopwatch.start();
+    formatFrameRate(state.fpsText, sizeof state.fpsText, state.fpsFrameCount, seconds);
+    state.fpsFrameCount = 0;
+    state.fpsStopwatch.start();
   }
 
   if (!windowHasArea()) return;
   beginOverlay();
 
   // Right-aligned, one empty cell short of the right edge.
-  const int length = static_cast<int>(std::strlen(fpsText));
-  drawText2D(fpsText, appState.windowWidth - characterWidth * (length + 1),
+  const int length = static_cast<int>(std::strlen(state.fpsText));
+  drawText2D(state.fpsText, appState.windowWidth - characterWidth * (length + 1),
              appState.windowHeight - lineHeight, yellow, overlayFont());
 
   endOverlay();

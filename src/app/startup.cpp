@@ -13,13 +13,13 @@
 #include "app/input.h"
 #include "inspect/framebuffer_attachments.h"
 #include "inspect/framebuffer_status.h"
-#include "platform/window_system.h"
+#include "platform/context.h"
+#include "platform/swap_control.h"
 
 using platform::lookUpInto;
 
 namespace {
 
-constexpr GLsizei renderTargetSize = 256;
 constexpr const char* defaultWindowTitle = "msaa-cube";
 
 GLuint makeRenderbuffer(GLsizei samples, GLenum format) {
@@ -39,7 +39,30 @@ GLuint makeRenderbuffer(GLsizei samples, GLenum format) {
 
 }  // namespace
 
-void setUpWindow(int argc, char** argv) {
+void startUp(int argc, char** argv, WindowPosition position) {
+  setUpWindow(argc, argv, position);
+  setUpGlState();
+  createRenderTexture();
+
+  DriverCaps caps;
+  caps.collect();
+  loadFramebufferEntryPoints(caps);
+
+  DriverCaps swapControlCaps;
+  swapControlCaps.collectFrom(platform::swapControlExtensionList());
+  loadSwapControl(swapControlCaps);
+
+  if (appState.fboSupported) {
+    createRenderTargets();
+  } else {
+    // The cube is still drawn and turned, with a texture that never receives an image.
+    appState.msaaEnabled = false;
+    std::cout << "Video card does not support GL_ARB_framebuffer_object: the model is not drawn."
+              << std::endl;
+  }
+}
+
+void setUpWindow(int argc, char** argv, WindowPosition position) {
   glutInit(&argc, argv);
   // freeglut registers its own teardown, which destroys the window and its context, at
   // exit from inside glutInit. At-exit functions run in reverse order, so only a release
@@ -49,7 +72,7 @@ void setUpWindow(int argc, char** argv) {
   glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH | GLUT_STENCIL);
   // Requested after glutInit, so a -geometry option on the command line is overridden.
   glutInitWindowSize(appState.windowWidth, appState.windowHeight);
-  glutInitWindowPosition(100, 100);
+  glutInitWindowPosition(position.x, position.y);
   // A program started with an empty argument vector has no argv[0] to use as a title
   // (Linux then hands it an empty string instead).
   const bool hasProgramName =
@@ -120,31 +143,11 @@ void createRenderTexture() {
 void loadFramebufferEntryPoints(const DriverCaps& caps, platform::ProcAddressLookup lookup) {
   if (!caps.hasExtension("GL_ARB_framebuffer_object")) return;
 
-  ExtensionEntryPoints& fbo = extensionEntryPoints;
   // Every name is looked up, even after a miss, so the slots reflect what exists.
   bool allFound = true;
-  allFound &= lookUpInto(fbo.glGenFramebuffers, "glGenFramebuffers", lookup);
-  allFound &= lookUpInto(fbo.glDeleteFramebuffers, "glDeleteFramebuffers", lookup);
-  allFound &= lookUpInto(fbo.glBindFramebuffer, "glBindFramebuffer", lookup);
-  allFound &= lookUpInto(fbo.glCheckFramebufferStatus, "glCheckFramebufferStatus", lookup);
-  allFound &= lookUpInto(fbo.glGetFramebufferAttachmentParameteriv,
-                         "glGetFramebufferAttachmentParameteriv", lookup);
-  allFound &= lookUpInto(fbo.glGenerateMipmap, "glGenerateMipmap", lookup);
-  allFound &= lookUpInto(fbo.glFramebufferTexture1D, "glFramebufferTexture1D", lookup);
-  allFound &= lookUpInto(fbo.glFramebufferTexture2D, "glFramebufferTexture2D", lookup);
-  allFound &= lookUpInto(fbo.glFramebufferTexture3D, "glFramebufferTexture3D", lookup);
-  allFound &= lookUpInto(fbo.glFramebufferTextureLayer, "glFramebufferTextureLayer", lookup);
-  allFound &= lookUpInto(fbo.glFramebufferRenderbuffer, "glFramebufferRenderbuffer", lookup);
-  allFound &= lookUpInto(fbo.glIsFramebuffer, "glIsFramebuffer", lookup);
-  allFound &= lookUpInto(fbo.glBlitFramebuffer, "glBlitFramebuffer", lookup);
-  allFound &= lookUpInto(fbo.glGenRenderbuffers, "glGenRenderbuffers", lookup);
-  allFound &= lookUpInto(fbo.glDeleteRenderbuffers, "glDeleteRenderbuffers", lookup);
-  allFound &= lookUpInto(fbo.glBindRenderbuffer, "glBindRenderbuffer", lookup);
-  allFound &= lookUpInto(fbo.glRenderbufferStorage, "glRenderbufferStorage", lookup);
-  allFound &=
-      lookUpInto(fbo.glRenderbufferStorageMultisample, "glRenderbufferStorageMultisample", lookup);
-  allFound &= lookUpInto(fbo.glGetRenderbufferParameteriv, "glGetRenderbufferParameteriv", lookup);
-  allFound &= lookUpInto(fbo.glIsRenderbuffer, "glIsRenderbuffer", lookup);
+  for (const EntryPointLookup& entryPoint : framebufferEntryPointTable) {
+    allFound &= entryPoint.lookUp(extensionEntryPoints, entryPoint.name, lookup);
+  }
 
   appState.fboSupported = allFound;
   if (allFound) {
@@ -154,17 +157,15 @@ void loadFramebufferEntryPoints(const DriverCaps& caps, platform::ProcAddressLoo
   }
 }
 
-void loadSwapControl(const DriverCaps& windowSystemCaps, platform::ProcAddressLookup lookup) {
-  if (!windowSystemCaps.hasExtension(platform::swapControlExtension)) return;
+void loadSwapControl(const DriverCaps& swapControlCaps, platform::ProcAddressLookup lookup) {
+  if (!swapControlCaps.hasExtension(platform::swapControlExtension)) return;
 
-  ExtensionEntryPoints& entry = extensionEntryPoints;
-  const bool setterFound = lookUpInto(entry.glXSwapIntervalEXT, "glXSwapIntervalEXT", lookup);
-  const bool getterFound = lookUpInto(entry.glXQueryDrawable, "glXQueryDrawable", lookup);
-  if (!setterFound || !getterFound) return;
+  const platform::SwapIntervalSetter setSwapInterval = platform::lookUpSwapControl(lookup);
+  if (setSwapInterval == nullptr) return;
 
   // Buffer swaps no longer wait for the vertical retrace: the frame rate shown is then
   // bounded by rendering alone.
-  platform::setSwapInterval(entry.glXSwapIntervalEXT, 0);
+  setSwapInterval(0);
   std::cout << "Video card supports " << platform::swapControlExtension << "." << std::endl;
 }
 
@@ -191,8 +192,15 @@ void createRenderTargets() {
 
   // Only the multisample framebuffer is reported; start-up goes on whatever the verdict.
   printFramebufferAttachments(state.msaaFramebuffer);
-  reportFramebufferStatus(state.msaaFramebuffer);
+  state.msaaAvailable = reportFramebufferStatus(state.msaaFramebuffer);
   fbo.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+
+  // Drawing into an incomplete framebuffer fails on every frame: the model goes straight
+  // into the texture's framebuffer instead, as with MSAA switched off.
+  state.msaaEnabled = state.msaaAvailable;
+  if (!state.msaaAvailable) {
+    std::cout << "MSAA is off: the multisample framebuffer is not complete." << std::endl;
+  }
 }
 
 void releaseRenderTargets() {

@@ -5,9 +5,20 @@
 #include "inspect/driver_caps.h"
 #include "platform/proc_address.h"
 
+// The whole start-up before the main loop, in order: the window, the GL state, the render
+// texture, the extension lookups, and the render targets with their report and verdict.
+// MSAA is switched on only when the multisample framebuffer is complete; start-up says
+// why when it is not, or when there are no framebuffer objects at all.
+// The window's top-left corner on the screen; the program's own is at (100, 100).
+struct WindowPosition {
+  int x = 100;
+  int y = 100;
+};
+void startUp(int argc, char** argv, WindowPosition position = {});
+
 // Toolkit initialisation, the window and the callbacks. Registers the release of the
 // render targets at exit right after the toolkit's own initialisation (see the .cpp).
-void setUpWindow(int argc, char** argv);
+void setUpWindow(int argc, char** argv, WindowPosition position = {});
 
 // The fixed-function state shared by both passes; ends with setUpLight().
 void setUpGlState();
@@ -23,12 +34,13 @@ void loadFramebufferEntryPoints(const DriverCaps& caps,
                                 platform::ProcAddressLookup lookup = platform::lookUpProcAddress);
 
 // Turns off the wait for vertical retrace where the window system offers swap control.
-// `windowSystemCaps` holds the window system's usable extension list.
-void loadSwapControl(const DriverCaps& windowSystemCaps,
+// `swapControlCaps` holds the list that announces it (platform::swapControlExtensionList).
+void loadSwapControl(const DriverCaps& swapControlCaps,
                      platform::ProcAddressLookup lookup = platform::lookUpProcAddress);
 
 // The multisample framebuffer and the texture framebuffer, then the report and the
-// verdict of the multisample one. Only called when fboSupported.
+// verdict of the multisample one, which decides msaaAvailable (and msaaEnabled with it).
+// Only called when fboSupported.
 void createRenderTargets();
 
 // Deletes the GL objects and zeroes their ids. Without a current context (the toolkit

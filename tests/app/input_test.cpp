@@ -51,10 +51,10 @@ std::string describeInputState() {
        << " angles " << s.cameraAngleX << "," << s.cameraAngleY << " mouse " << s.mouseX << ","
        << s.mouseY << " buttons " << s.mouseLeftDown << s.mouseRightDown << " drawMode "
        << s.drawMode << " msaa " << s.msaaEnabled << "/" << s.msaaSamples << " fbo "
-       << s.fboSupported << " objects " << s.renderTexture << "," << s.msaaFramebuffer << ","
-       << s.msaaColorRenderbuffer << "," << s.msaaDepthRenderbuffer << "," << s.textureFramebuffer
-       << "," << s.textureDepthRenderbuffer << " ms " << s.renderToTextureMs << " | "
-       << describeDrawModeGlState();
+       << s.fboSupported << s.msaaAvailable << " objects " << s.renderTexture << ","
+       << s.msaaFramebuffer << "," << s.msaaColorRenderbuffer << "," << s.msaaDepthRenderbuffer
+       << "," << s.textureFramebuffer << "," << s.textureDepthRenderbuffer << " ms "
+       << s.renderToTextureMs << " | " << describeDrawModeGlState();
   return text.str();
 }
 
@@ -83,19 +83,24 @@ struct SpaceStep {
 
 struct SpaceCase {
   const char* what;
-  bool fboSupported;
+  bool msaaAvailable;
   std::vector<SpaceStep> steps;
 };
 
-TEST_F(InputTest, SpaceTogglesMsaaOnlyWithFramebufferObjects) {
+TEST_F(InputTest, SpaceTogglesMsaaOnlyWhenItIsAvailable) {
   const SpaceCase cases[] = {
-      {"with framebuffer objects", true, {{"MSAA mode: 0\n", false}, {"MSAA mode: 4\n", true}}},
-      {"without", false, {{"MSAA mode: 4\n", true}, {"MSAA mode: 4\n", true}}},
+      {"complete multisample framebuffer",
+       true,
+       {{"MSAA mode: 0\n", false}, {"MSAA mode: 4\n", true}}},
+      // No framebuffer objects, or a multisample framebuffer the driver left incomplete.
+      {"not available", false, {{"MSAA mode: 0\n", false}, {"MSAA mode: 0\n", false}}},
   };
   for (const SpaceCase& space : cases) {
     SCOPED_TRACE(space.what);
     resetAppState();
-    appState.fboSupported = space.fboSupported;
+    // As start-up leaves it.
+    appState.msaaAvailable = space.msaaAvailable;
+    appState.msaaEnabled = space.msaaAvailable;
     for (const SpaceStep& step : space.steps) {
       test_support::StdoutCapture output;
       onKey(' ', 0, 0);

@@ -431,26 +431,16 @@ TEST_F(OverlayTest, InfoOverlayPixelsSpellTheLines) {
             "");
 }
 
-// Runs in a fresh copy of the test binary, where this is the first frame-rate overlay
-// of the process: the stopwatch has never been started, so the first reading spans the
-// time since boot and the rate shown is practically 0.
-void checkFirstFrameRateText() {
+// A reset gives the overlay a stopwatch that has never been started, so its first
+// reading spans the time since the counter's origin and the rate shown is practically 0.
+TEST_F(OverlayTest, FirstCallAfterResetShowsZeroFramesPerSecond) {
+  appState.fpsFrameCount = 41;
+  std::strcpy(appState.fpsText, "123.4 FPS");
   resetAppState();
-  GlStateGuard glState;
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_LIGHTING);
-  glDisable(GL_TEXTURE_2D);
-  const std::string difference =
-      compareWithReference("first-frame-rate", drawFpsOverlay, {{"0.0 FPS", 736, 587, yellow}});
-  std::cerr << (difference.empty() ? "shows 0.0 FPS" : difference) << std::endl;
-  std::exit(difference.empty() ? 0 : 1);
-}
-
-TEST(FpsOverlayDeathTest, FirstCallShowsZeroFramesPerSecond) {
-  // The threadsafe style re-runs the binary for the check: a fork would share the
-  // parent's GL context and its overlay's past.
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(checkFirstFrameRateText(), ::testing::ExitedWithCode(0), "shows 0.0 FPS");
+  EXPECT_EQ(
+      compareWithReference("first-frame-rate", drawFpsOverlay, {{"0.0 FPS", 736, 587, yellow}}),
+      "");
+  EXPECT_EQ(appState.fpsFrameCount, 0);
 }
 
 }  // namespace

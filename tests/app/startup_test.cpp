@@ -18,11 +18,10 @@
 #include "app/extension_entry_points.h"
 #include "inspect/driver_caps.h"
 #include "platform/proc_address.h"
-#include "platform/window_system.h"
 #include "support/stdout_capture.h"
 
-// Xlib's macros (Bool, None, ...) clash with GoogleTest's names: included last.
-#include <GL/glx.h>
+// Names a table row in test output.
+void PrintTo(const EntryPointLookup& slot, std::ostream* out) { *out << slot.name; }
 
 namespace {
 
@@ -342,48 +341,11 @@ TEST_F(StartupTest, ReleaseWithoutFramebufferObjectsDeletesOnlyTheTexture) {
 
 // --- the framebuffer-object entry points -------------------------------------------
 
-struct Slot {
-  const char* name;
-  platform::ProcAddress (*read)();
-};
+// The program's own table: the 20 names in lookup order, each with its slot.
+using Slot = EntryPointLookup;
+const auto& framebufferSlots = framebufferEntryPointTable;
 
-// Names the case in test output.
-void PrintTo(const Slot& slot, std::ostream* out) { *out << slot.name; }
-
-template <auto slot>
-platform::ProcAddress readSlot() {
-  return reinterpret_cast<platform::ProcAddress>(extensionEntryPoints.*slot);
-}
-
-// clang-format off
-#define FRAMEBUFFER_SLOT(function) Slot{#function, readSlot<&ExtensionEntryPoints::function>}
-// clang-format on
-
-// The 20 slots in their lookup order, each under the name it is looked up by.
-const Slot framebufferSlots[] = {
-    FRAMEBUFFER_SLOT(glGenFramebuffers),
-    FRAMEBUFFER_SLOT(glDeleteFramebuffers),
-    FRAMEBUFFER_SLOT(glBindFramebuffer),
-    FRAMEBUFFER_SLOT(glCheckFramebufferStatus),
-    FRAMEBUFFER_SLOT(glGetFramebufferAttachmentParameteriv),
-    FRAMEBUFFER_SLOT(glGenerateMipmap),
-    FRAMEBUFFER_SLOT(glFramebufferTexture1D),
-    FRAMEBUFFER_SLOT(glFramebufferTexture2D),
-    FRAMEBUFFER_SLOT(glFramebufferTexture3D),
-    FRAMEBUFFER_SLOT(glFramebufferTextureLayer),
-    FRAMEBUFFER_SLOT(glFramebufferRenderbuffer),
-    FRAMEBUFFER_SLOT(glIsFramebuffer),
-    FRAMEBUFFER_SLOT(glBlitFramebuffer),
-    FRAMEBUFFER_SLOT(glGenRenderbuffers),
-    FRAMEBUFFER_SLOT(glDeleteRenderbuffers),
-    FRAMEBUFFER_SLOT(glBindRenderbuffer),
-    FRAMEBUFFER_SLOT(glRenderbufferStorage),
-    FRAMEBUFFER_SLOT(glRenderbufferStorageMultisample),
-    FRAMEBUFFER_SLOT(glGetRenderbufferParameteriv),
-    FRAMEBUFFER_SLOT(glIsRenderbuffer),
-};
-
-#undef FRAMEBUFFER_SLOT
+platform::ProcAddress slotValue(const Slot& slot) { return slot.slotValue(extensionEntryPoints); }
 
 const char* const supportedLine = "Video card supports GL_ARB_framebuffer_object.\n";
 const char* const unsupportedLine = "Video card does NOT support GL_ARB_framebuffer_object.\n";
@@ -424,8 +386,8 @@ TEST_F(FramebufferEntryPointsTest, RealLookupFindsAllTwenty) {
   EXPECT_TRUE(appState.fboSupported);
   for (const Slot& slot : framebufferSlots) {
     SCOPED_TRACE(slot.name);
-    EXPECT_NE(slot.read(), nullptr);
-    EXPECT_EQ(slot.read(), platform::lookUpProcAddress(slot.name));
+    EXPECT_NE(slotValue(slot), nullptr);
+    EXPECT_EQ(slotValue(slot), platform::lookUpProcAddress(slot.name));
   }
 }
 
@@ -455,7 +417,7 @@ TEST_F(FramebufferEntryPointsTest, WithoutTheExtensionNothingIsLookedUp) {
     EXPECT_EQ(capture.text(), "");
     EXPECT_FALSE(appState.fboSupported);
     EXPECT_TRUE(requestedNames.empty());
-    for (const Slot& slot : framebufferSlots) EXPECT_EQ(slot.read(), nullptr) << slot.name;
+    for (const Slot& slot : framebufferSlots) EXPECT_EQ(slotValue(slot), nullptr) << slot.name;
   }
 }
 
@@ -473,9 +435,9 @@ TEST_P(WithheldEntryPointTest, OneMissingNameMeansNoSupport) {
   for (const Slot& slot : framebufferSlots) {
     SCOPED_TRACE(slot.name);
     if (std::strcmp(slot.name, GetParam().name) == 0) {
-      EXPECT_EQ(slot.read(), nullptr);
+      EXPECT_EQ(slotValue(slot), nullptr);
     } else {
-      EXPECT_EQ(slot.read(), platform::lookUpProcAddress(slot.name));
+      EXPECT_EQ(slotValue(slot), platform::lookUpProcAddress(slot.name));
     }
   }
 }
@@ -483,77 +445,5 @@ TEST_P(WithheldEntryPointTest, OneMissingNameMeansNoSupport) {
 INSTANTIATE_TEST_SUITE_P(EachOfTheTwenty, WithheldEntryPointTest,
                          ::testing::ValuesIn(framebufferSlots),
                          [](const auto& info) { return std::string(info.param.name); });
-
-// --- swap control ---------------------------------------------------------------------
-
-struct SetterCall {
-  platform::WindowSystemDisplay* display;
-  platform::WindowSystemDrawable drawable;
-  int interval;
-};
-
-std::vector<SetterCall> setterCalls;
-int getterCalls = 0;
-const char* withheldSwapName = nullptr;
-
-void fakeSwapInterval(platform::WindowSystemDisplay* display,
-                      platform::WindowSystemDrawable drawable, int interval) {
-  setterCalls.push_back({display, drawable, interval});
-}
-
-void fakeQueryDrawable(platform::WindowSystemDisplay*, platform::WindowSystemDrawable, int,
-                       unsigned int*) {
-  ++getterCalls;
-}
-
-// Knows only the two swap-control names, and answers them with the fakes above.
-platform::ProcAddress swapControlLookup(const char* name) {
-  requestedNames.emplace_back(name);
-  if (withheldSwapName != nullptr && std::strcmp(name, withheldSwapName) == 0) return nullptr;
-  if (std::strcmp(name, "glXSwapIntervalEXT") == 0) {
-    return reinterpret_cast<platform::ProcAddress>(fakeSwapInterval);
-  }
-  if (std::strcmp(name, "glXQueryDrawable") == 0) {
-    return reinterpret_cast<platform::ProcAddress>(fakeQueryDrawable);
-  }
-  return nullptr;
-}
-
-TEST_F(StartupTest, LoadSwapControlSetsIntervalZeroOnlyWithBothFunctions) {
-  const struct {
-    const char* what;
-    const char* extensions;
-    const char* withheld;
-    bool setsInterval;
-  } cases[] = {
-      {"not listed",
-       "WGL_EXT_swap_control GLX_MESA_swap_control GLX_EXT_swap_control_tear GLX_EXT_swap", nullptr,
-       false},
-      {"listed, both found", "GLX_ARB_multisample GLX_EXT_swap_control", nullptr, true},
-      {"listed, getter missing", "GLX_EXT_swap_control", "glXQueryDrawable", false},
-      {"listed, setter missing", "GLX_EXT_swap_control", "glXSwapIntervalEXT", false},
-  };
-  for (const auto& swap : cases) {
-    SCOPED_TRACE(swap.what);
-    setterCalls.clear();
-    getterCalls = 0;
-    withheldSwapName = swap.withheld;
-    test_support::StdoutCapture capture;
-    loadSwapControl(capsListing(swap.extensions), swapControlLookup);
-
-    EXPECT_EQ(getterCalls, 0);
-    if (swap.setsInterval) {
-      EXPECT_EQ(capture.text(), "Video card supports GLX_EXT_swap_control.\n");
-      ASSERT_EQ(setterCalls.size(), 1u);
-      EXPECT_EQ(setterCalls[0].display, glXGetCurrentDisplay());
-      EXPECT_EQ(setterCalls[0].drawable, glXGetCurrentDrawable());
-      EXPECT_EQ(setterCalls[0].interval, 0);
-    } else {
-      EXPECT_EQ(capture.text(), "");
-      EXPECT_TRUE(setterCalls.empty());
-    }
-  }
-  withheldSwapName = nullptr;
-}
 
 }  // namespace

@@ -57,16 +57,7 @@ std::string displayWithoutServer() {
 // `allowed`.
 std::vector<std::string> unexpectedGlErrors(const RunningProgram& program,
                                             const std::vector<std::string>& allowed = {}) {
-  std::vector<std::string> errors = test_support::glErrorLines(program.process.stderrText());
-  errors.erase(std::remove_if(errors.begin(), errors.end(),
-                              [&](const std::string& line) {
-                                return std::any_of(allowed.begin(), allowed.end(),
-                                                   [&](const std::string& part) {
-                                                     return line.find(part) != std::string::npos;
-                                                   });
-                              }),
-               errors.end());
-  return errors;
+  return test_support::glErrorLines(program.process.stderrText(), allowed);
 }
 
 // --- No X server --------------------------------------------------------------------
@@ -130,24 +121,23 @@ struct WeakDriver {
   std::vector<std::string> allowedGlErrors;
 };
 
+// Neither driver offers MSAA: space prints 0 and changes nothing.
 const WeakDriver weakDrivers[] = {
-    // Nothing to switch without framebuffer objects: MSAA stays on.
     {"NoFramebufferObjects",
      "MESA_EXTENSION_OVERRIDE",
      "-GL_ARB_framebuffer_object",
-     {"MSAA mode: 4", "MSAA mode: 4"},
+     {"MSAA mode: 0", "MSAA mode: 0"},
      {}},
-    // softpipe offers one sample and refuses the four asked for. The incomplete
-    // multisample framebuffer is used all the same while MSAA is on, as the verdict at
-    // start-up warned; with MSAA off the texture framebuffer serves.
+    // softpipe offers one sample and refuses the four asked for; that refusal is the only
+    // GL error. The model then goes straight into the texture framebuffer. Mesa folds the
+    // depth renderbuffer's refusal, the same as the colour one's, into a "similar errors"
+    // line.
     {"Softpipe",
      "GALLIUM_DRIVER",
      "softpipe",
-     {"MSAA mode: 0", "MSAA mode: 4"},
-     // Mesa folds the depth renderbuffer's refusal, the same as the colour one's, into
-     // a "similar errors" line.
+     {"MSAA mode: 0", "MSAA mode: 0"},
      {"GL_INVALID_OPERATION in glRenderbufferStorageMultisample",
-      "similar GL_INVALID_OPERATION errors", "GL_INVALID_FRAMEBUFFER_OPERATION"}},
+      "similar GL_INVALID_OPERATION errors"}},
 };
 
 void PrintTo(const WeakDriver& param, std::ostream* out) { *out << param.name; }

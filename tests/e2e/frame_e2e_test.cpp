@@ -66,6 +66,11 @@ Area topLineOf(const Image& image, int line) {
 
 Area bottomLineOf(const Image& image) { return {0, 0, image.width, lineHeight + 1}; }
 
+// Where the first line goes on after "MSAA: 4": empty while MSAA is on, " (off)" otherwise.
+Area afterSampleCountOf(const Image& image) {
+  return {1 + 7 * characterWidth, image.height - lineHeight, 1 + 13 * characterWidth, image.height};
+}
+
 // Around the corner that the cube hides in its start pose, straight above the near one:
 // at (400, 268) from the top left of the 800 x 600 window. Only the back faces' edges
 // meet there.
@@ -217,8 +222,7 @@ TEST_F(OnScreenTest, ShowsTheTexturedCubeTheTextAndTheRateAtTheRightEdge) {
   EXPECT_GT(rate.first, frame.width / 2) << saved(frame, name);
 
   // With MSAA off the first line says so after the sample count: "MSAA: 4 (off)".
-  const Area afterSampleCount = {1 + 7 * characterWidth, frame.height - lineHeight,
-                                 1 + 13 * characterWidth, frame.height};
+  const Area afterSampleCount = afterSampleCountOf(frame);
   EXPECT_EQ(count(frame, afterSampleCount, isTextWhite), 0) << saved(frame, name);
   const Image msaaOff = frameAfterKey(program, XK_space);
   EXPECT_GT(count(msaaOff, afterSampleCount, isTextWhite), 20) << saved(msaaOff, name + "-off");
@@ -227,6 +231,63 @@ TEST_F(OnScreenTest, ShowsTheTexturedCubeTheTextAndTheRateAtTheRightEdge) {
 
   pressEscapeAndExpectCleanExit(program);
 }
+
+// Drivers that offer no MSAA: the text says it is off from the first frame on and space
+// changes nothing. softpipe refuses the four samples but draws the model into the texture
+// framebuffer; without framebuffer objects there is nothing to draw the model into.
+struct WeakDriverPicture {
+  const char* name;
+  const char* variable;
+  const char* value;
+  bool modelDrawn;
+  // Parts of the only GL error lines the driver may cause: the refusal of the samples.
+  std::vector<std::string> allowedGlErrors;
+};
+
+void PrintTo(const WeakDriverPicture& driver, std::ostream* out) { *out << driver.name; }
+
+const WeakDriverPicture weakDriverPictures[] = {
+    {"NoFramebufferObjects", "MESA_EXTENSION_OVERRIDE", "-GL_ARB_framebuffer_object", false, {}},
+    {"Softpipe",
+     "GALLIUM_DRIVER",
+     "softpipe",
+     true,
+     {"GL_INVALID_OPERATION in glRenderbufferStorageMultisample",
+      "similar GL_INVALID_OPERATION errors"}},
+};
+
+class WeakDriverOnScreenTest : public OnScreenTest,
+                               public ::testing::WithParamInterface<WeakDriverPicture> {};
+
+TEST_P(WeakDriverOnScreenTest, ShowsMsaaOffAndTheModelWhereItCanBeDrawn) {
+  const WeakDriverPicture& driver = GetParam();
+  const std::string name = std::string("weak-picture-") + driver.name;
+  test_support::Launch launch = test_support::programLaunch(name);
+  launch.setEnv.emplace_back(driver.variable, driver.value);
+  RunningProgram program(launch);
+  ASSERT_TRUE(program.waitUntilDrawn());
+
+  const Image frame = nextFrame(program);
+  EXPECT_GT(count(frame, afterSampleCountOf(frame), isTextWhite), 20) << saved(frame, name);
+  if (driver.modelDrawn) {
+    const Area scene = sceneOf(frame);
+    const int scenePixels = (scene.right - scene.left) * (scene.top - scene.bottom);
+    EXPECT_GT(count(frame, scene, isTextureGrey), scenePixels / 5) << saved(frame, name);
+    EXPECT_GT(count(frame, scene, isGolden), scenePixels / 50) << saved(frame, name);
+  }
+  const Image afterSpace = frameAfterKey(program, XK_space);
+  EXPECT_GT(count(afterSpace, afterSampleCountOf(afterSpace), isTextWhite), 20)
+      << saved(afterSpace, name + "-space");
+
+  EXPECT_TRUE(program.quitWithEscape());
+  EXPECT_EQ(test_support::glErrorLines(program.process.stderrText(), driver.allowedGlErrors),
+            std::vector<std::string>{})
+      << program.describe();
+}
+
+INSTANTIATE_TEST_SUITE_P(WeakDrivers, WeakDriverOnScreenTest,
+                         ::testing::ValuesIn(weakDriverPictures),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(OnScreenTest, DCyclesFilledLinesPointsAndBackToFilled) {
   RunningProgram program(test_support::programLaunch("frame-draw-mode"));

@@ -43,6 +43,7 @@ const std::vector<std::string> softpipeReport = {
     "Depth Attachment: GL_RENDERBUFFER, 0x0, GL_RGBA, MSAA(0)",
     "",
     "[ERROR] Framebuffer incomplete: Attachment is NOT complete.",
+    "MSAA is off: the multisample framebuffer is not complete.",
 };
 
 // The output of those lines, each ended by a newline.
@@ -106,35 +107,48 @@ TEST_F(StartupTest, SpaceTurnsMsaaOffThenOnAgain) {
   expectNoGlError(program);
 }
 
-TEST_F(StartupTest, WithoutFramebufferObjectsRunsWithoutReportAndMsaaStaysOn) {
-  Launch launch = test_support::programLaunch("no-fbo");
-  launch.setEnv.emplace_back("MESA_EXTENSION_OVERRIDE", "-GL_ARB_framebuffer_object");
+// Neither weak driver offers MSAA: start-up says why, and space prints 0 every time.
+struct WeakDriverStart {
+  const char* name;
+  const char* variable;
+  const char* value;
+  std::vector<std::string> report;
+};
+
+void PrintTo(const WeakDriverStart& driver, std::ostream* out) { *out << driver.name; }
+
+const WeakDriverStart weakDriverStarts[] = {
+    {"NoFramebufferObjects",
+     "MESA_EXTENSION_OVERRIDE",
+     "-GL_ARB_framebuffer_object",
+     {"Video card does not support GL_ARB_framebuffer_object: the model is not drawn."}},
+    {"Softpipe", "GALLIUM_DRIVER", "softpipe", softpipeReport},
+};
+
+class WeakDriverStartupTest : public StartupTest,
+                              public ::testing::WithParamInterface<WeakDriverStart> {};
+
+TEST_P(WeakDriverStartupTest, SaysWhyMsaaIsOffAndSpacePrintsZero) {
+  const WeakDriverStart& driver = GetParam();
+  Launch launch = test_support::programLaunch(std::string("start-") + driver.name);
+  launch.setEnv.emplace_back(driver.variable, driver.value);
   RunningProgram program(launch);
   ASSERT_TRUE(program.waitUntilDrawn());
   letFramesPass(program);
-  EXPECT_EQ(program.process.stdoutText(), "") << program.describe();
+  EXPECT_EQ(program.process.stdoutText(), textOf(driver.report)) << program.describe();
 
-  // Without framebuffer objects there is nothing to switch: MSAA stays on.
   for (int press = 1; press <= 2; ++press) {
     ASSERT_TRUE(program.x.tapKey(program.window, XK_space));
-    ASSERT_TRUE(program.process.waitForLine("MSAA mode: 4", press)) << program.describe();
+    ASSERT_TRUE(program.process.waitForLine("MSAA mode: 0", press)) << program.describe();
   }
-  EXPECT_EQ(program.process.stdoutText(), "MSAA mode: 4\nMSAA mode: 4\n") << program.describe();
-
-  EXPECT_TRUE(program.quitWithEscape());
-  expectNoGlError(program);
-}
-
-TEST_F(StartupTest, SoftpipeRefusesFourSamplesAndStartUpGoesOn) {
-  Launch launch = test_support::programLaunch("softpipe");
-  launch.setEnv.emplace_back("GALLIUM_DRIVER", "softpipe");
-  RunningProgram program(launch);
-  ASSERT_TRUE(program.waitUntilDrawn());
-  letFramesPass(program);
-  EXPECT_EQ(program.process.stdoutText(), textOf(softpipeReport)) << program.describe();
+  EXPECT_EQ(program.process.stdoutText(), textOf(driver.report) + "MSAA mode: 0\nMSAA mode: 0\n")
+      << program.describe();
 
   EXPECT_TRUE(program.quitWithEscape());
 }
+
+INSTANTIATE_TEST_SUITE_P(WeakDrivers, WeakDriverStartupTest, ::testing::ValuesIn(weakDriverStarts),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StartupTest, EscapeDeletesTheGlObjectsWhileTheContextIsCurrent) {
   Launch launch = test_support::programLaunch("escape");

@@ -6,9 +6,8 @@
 #include <iostream>
 #include <sstream>
 
-#include "app/extension_entry_points.h"
+#include "app/app_state.h"
 #include "app/startup.h"
-#include "inspect/driver_caps.h"
 
 namespace test_support {
 
@@ -17,23 +16,20 @@ void displayNothing() {}
 }  // namespace
 
 void openGlWindow(int argc, char** argv) {
-  glutInit(&argc, argv);
-  glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_CONTINUE_EXECUTION);
-  glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH | GLUT_STENCIL);
-  glutInitWindowSize(glWindowWidth, glWindowHeight);
-  // Out of the way of the program's own window at (100, 100), which end-to-end tests
-  // in other processes send pointer events to.
-  glutInitWindowPosition(900, 700);
-  glutCreateWindow("msaa-cube tests");
-  glutDisplayFunc(displayNothing);
-
-  // Load the entry points as the program does, without printing its line.
+  // The program's own start-up, without printing its lines.
   std::ostringstream quiet;
   std::streambuf* previous = std::cout.rdbuf(quiet.rdbuf());
-  DriverCaps caps;
-  caps.collect();
-  loadFramebufferEntryPoints(caps);
+  resetAppState();
+  // Out of the way of the program's own window at (100, 100), which end-to-end tests
+  // in other processes send pointer events to.
+  startUp(argc, argv, WindowPosition{900, 700});
   std::cout.rdbuf(previous);
+
+  // The tests draw what they need themselves, and a closed window must not end the run.
+  glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_CONTINUE_EXECUTION);
+  glutDisplayFunc(displayNothing);
+  glutIdleFunc(nullptr);
+  glutSetWindowTitle("msaa-cube tests");
   pumpGlWindowEvents();
 }
 

@@ -3,6 +3,7 @@
 
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -62,15 +63,15 @@ void addGlTrace(Launch& launch, const std::string& traceFile) {
   if (sanitizedBuild) addSanitizerOption(launch, "verify_asan_link_order=0");
 }
 
-std::vector<std::string> glErrorLines(const std::string& stderrText) {
+std::vector<std::string> glErrorLines(const std::string& stderrText,
+                                      const std::vector<std::string>& allowed) {
+  const auto containsAny = [](const std::string& line, const auto& parts) {
+    return std::any_of(std::begin(parts), std::end(parts),
+                       [&](const auto& part) { return line.find(part) != std::string::npos; });
+  };
   std::vector<std::string> errors;
   for (const std::string& line : completeLines(stderrText + "\n")) {
-    for (const char* marker : glErrorMarkers) {
-      if (line.find(marker) != std::string::npos) {
-        errors.push_back(line);
-        break;
-      }
-    }
+    if (containsAny(line, glErrorMarkers) && !containsAny(line, allowed)) errors.push_back(line);
   }
   return errors;
 }

@@ -28,8 +28,9 @@ Launch programLaunch(const std::string& tag, const std::vector<std::string>& arg
 // Adds the preload that records the program's GL deletions into `traceFile`.
 void addGlTrace(Launch& launch, const std::string& traceFile);
 
-// The lines in which Mesa reported a GL error.
-std::vector<std::string> glErrorLines(const std::string& stderrText);
+// The lines in which Mesa reported a GL error, but those that contain one of `allowed`.
+std::vector<std::string> glErrorLines(const std::string& stderrText,
+                                      const std::vector<std::string>& allowed = {});
 
 // The lines of a text file; none when it does not exist.
 std::vector<std::string> readLines(const std::string& path);

@@ -1,7 +1,7 @@
-// The tick source: std::chrono::steady_clock (CLOCK_MONOTONIC on Linux).
-#include "platform/ticks.h"
-
+// The tick source on POSIX systems: std::chrono::steady_clock (CLOCK_MONOTONIC on Linux).
 #include <chrono>
+
+#include "platform/ticks.h"
 
 namespace platform {
 

@@ -1,7 +1,7 @@
-// Function lookup by name, through the toolkit (GLX on X11, WGL on Windows).
-#include "platform/proc_address.h"
-
+// Function lookup by name on X11, through the toolkit (glXGetProcAddressARB).
 #include <GL/freeglut.h>
+
+#include "platform/proc_address.h"
 
 namespace platform {
 
