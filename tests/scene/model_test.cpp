@@ -351,6 +351,8 @@ const Colour modelSpecular = {1.0f, 0.980392f, 0.549020f, 1.0f};
 constexpr GLfloat modelShininess = 15.0f;
 
 constexpr GLsizei targetSize = 256;
+constexpr double nearPlane = 1.0;
+constexpr double farPlane = 100.0;
 // Half the model's height: it turns about the middle of its vertical extent, as in a frame.
 constexpr GLfloat modelCentreHeight = 1.575f;
 
@@ -414,7 +416,7 @@ class ModelImageTest : public ::testing::Test {
     glViewport(0, 0, targetSize, targetSize);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    gluPerspective(40.0, 1.0, 1.0, 100.0);
+    gluPerspective(40.0, 1.0, nearPlane, farPlane);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glTranslatef(0, 0, -12);
@@ -441,6 +443,20 @@ class ModelImageTest : public ::testing::Test {
 };
 
 bool covered(const test_support::Rgba& pixel) { return pixel.a != 0; }
+
+// How far from the eye, in model units, the surface seen at each pixel of the bound
+// target lies: its depth buffer undone through the perspective of `draw`. Rows bottom
+// first like the image.
+std::vector<double> readDistances() {
+  std::vector<GLfloat> depth(static_cast<std::size_t>(targetSize) * targetSize);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, targetSize, targetSize, GL_DEPTH_COMPONENT, GL_FLOAT, depth.data());
+  std::vector<double> distances;
+  for (GLfloat d : depth) {
+    distances.push_back(farPlane * nearPlane / (farPlane - d * (farPlane - nearPlane)));
+  }
+  return distances;
+}
 
 std::size_t coveredCount(const test_support::Image& image) {
   std::size_t count = 0;
@@ -475,27 +491,43 @@ const View views[] = {
 
 class ModelViewTest : public ModelImageTest, public ::testing::WithParamInterface<View> {};
 
-// A triangle wound the wrong way is culled although it faces the viewer, and shows as a
-// hole through which nothing (or only the culled far side) is seen.
+// A triangle wound the wrong way is culled although it faces the viewer: through the hole
+// it leaves, nothing or a farther surface is seen. Comparing depths sees both, also when
+// every triangle is turned over and the capped solid, seen from inside, covers the same
+// pixels.
 TEST_P(ModelViewTest, CullingBackFacesLeavesNoHole) {
   const View view = GetParam();
   const std::vector<Cap> caps = openingCaps();
   glDisable(GL_CULL_FACE);
   const test_support::Image whole = draw(view.tiltDegrees, view.turnDegrees, caps);
+  const std::vector<double> wholeDistances = readDistances();
   glEnable(GL_CULL_FACE);
   const test_support::Image culled = draw(view.tiltDegrees, view.turnDegrees, caps);
+  const std::vector<double> culledDistances = readDistances();
 
   const std::string name = std::string("model-") + view.name;
   ASSERT_GT(coveredCount(whole), whole.pixels.size() / 10)
       << "the model hardly shows: " << test_support::saveImage(whole, name + "-unculled");
   ASSERT_FALSE(touchesTheBorder(whole))
       << "the model is cut off: " << test_support::saveImage(whole, name + "-unculled");
+  // Where two pieces touch, a back face of one may lie a hair in front of the other's
+  // front face; a surface seen through a hole lies much farther.
+  constexpr double sameSurface = 0.01;
   std::size_t holes = 0;
+  std::size_t fartherSurfaces = 0;
   for (std::size_t k = 0; k < whole.pixels.size(); ++k) {
-    holes += covered(whole.pixels[k]) != covered(culled.pixels[k]) ? 1 : 0;
+    if (covered(whole.pixels[k]) != covered(culled.pixels[k])) {
+      ++holes;
+    } else if (std::abs(culledDistances[k] - wholeDistances[k]) > sameSurface) {
+      ++fartherSurfaces;
+    }
   }
   EXPECT_EQ(holes, 0u) << "culled: " << test_support::saveImage(culled, name + "-culled")
                        << ", unculled: " << test_support::saveImage(whole, name + "-unculled");
+  EXPECT_EQ(fartherSurfaces, 0u)
+      << "pixels where culling shows a surface behind the nearest; culled: "
+      << test_support::saveImage(culled, name + "-culled")
+      << ", unculled: " << test_support::saveImage(whole, name + "-unculled");
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, ModelViewTest, ::testing::ValuesIn(views),
