@@ -28,12 +28,14 @@ TEST(StopwatchTest, StoppedReadingsRepeatExactly) {
   waitForCounterToPass(10.0);
   stopwatch.stop();
 
-  const double first = stopwatch.elapsedMicroseconds();
+  const double microseconds = stopwatch.elapsedMicroseconds();
+  const double milliseconds = stopwatch.elapsedMilliseconds();
+  const double seconds = stopwatch.elapsedSeconds();
   waitForCounterToPass(10.0);
-  EXPECT_EQ(stopwatch.elapsedMicroseconds(), first);
-  EXPECT_EQ(stopwatch.elapsedMilliseconds(), stopwatch.elapsedMilliseconds());
-  EXPECT_EQ(stopwatch.elapsedSeconds(), stopwatch.elapsedSeconds());
-  EXPECT_GT(first, 0.0);
+  EXPECT_EQ(stopwatch.elapsedMicroseconds(), microseconds);
+  EXPECT_EQ(stopwatch.elapsedMilliseconds(), milliseconds);
+  EXPECT_EQ(stopwatch.elapsedSeconds(), seconds);
+  EXPECT_GT(microseconds, 0.0);
 }
 
 TEST(StopwatchTest, RunningReadingsNeverDecrease) {
