@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -28,6 +29,9 @@ struct DrawingState {
   // been taken, since the program reads its events in order.
   int msaaLines;
 };
+
+// Names the case in test output.
+void PrintTo(const DrawingState& state, std::ostream* out) { *out << state.name; }
 
 const DrawingState drawingStates[] = {
     {"filledWithMsaa", "", 0},
@@ -99,10 +103,10 @@ TEST_P(FrameAllocationTest, SteadyFramesAllocateNothingOfTheProgramsOwn) {
   launch.setEnv.emplace_back("LD_PRELOAD", MSAA_CUBE_FRAME_ALLOCATIONS);
   launch.setEnv.emplace_back("MSAA_CUBE_ALLOCATION_REPORT", report);
   launch.setEnv.emplace_back("MSAA_CUBE_ALLOCATION_START", start);
-  // Long enough to take in what the program does only now and then, such as renewing
-  // the frame-rate text once a second.
   launch.setEnv.emplace_back("MSAA_CUBE_WARM_UP_FRAMES", "20");
   launch.setEnv.emplace_back("MSAA_CUBE_WARM_UP_SECONDS", "0.5");
+  // Long enough to take in what the program does only now and then, such as renewing
+  // the frame-rate text once a second.
   launch.setEnv.emplace_back("MSAA_CUBE_MEASURED_FRAMES", "60");
   launch.setEnv.emplace_back("MSAA_CUBE_MEASURED_SECONDS", "1.5");
   RunningProgram program(launch);

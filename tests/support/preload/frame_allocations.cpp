@@ -12,17 +12,18 @@
 // $MSAA_CUBE_ALLOCATION_REPORT (written beside it and renamed, so it is complete once it
 // exists). Its last line reads
 //
-//   measured 90 frames in 1.51 s: 0 allocations of the program, 8610 of libraries;
-//   2315 allocations before
+//   measured 60 frames in 1.98 s: 0 allocations of the program, 5937 of libraries;
+//   137087 allocations before
 //
-// (one line). Before it: a backtrace for each of the program's first few allocations,
-// and the libraries' allocations by library.
+// (one line; "before" counts everything until the measured frames). Before it: a
+// backtrace for each of the program's first few allocations, and the libraries'
+// allocations by library.
 //
 // An allocation belongs to whoever called into the allocating runtime: its stack is
-// walked past the C library, the C++ runtime, the unwinder and this file, and the first
-// frame left decides. In the program's executable (which holds all of its code) it is
-// the program's; anywhere else (Mesa, LLVM, libGL, the X libraries, the toolkit) it is
-// that library's own.
+// walked past the C library, the C++ runtime, the unwinder, the loader and this file,
+// and the first frame left decides. In the program's executable (which holds all of its
+// code) it is the program's; anywhere else (Mesa, LLVM, libGL, the X libraries, the
+// toolkit) it is that library's own.
 #include <GL/glx.h>
 #include <dlfcn.h>
 #include <errno.h>
