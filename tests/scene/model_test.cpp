@@ -510,8 +510,8 @@ TEST_P(ModelViewTest, CullingBackFacesLeavesNoHole) {
       << "the model hardly shows: " << test_support::saveImage(whole, name + "-unculled");
   ASSERT_FALSE(touchesTheBorder(whole))
       << "the model is cut off: " << test_support::saveImage(whole, name + "-unculled");
-  // Where two pieces touch, a back face of one may lie a hair in front of the other's
-  // front face; a surface seen through a hole lies much farther.
+  // At a few pixels a back face lies a hair (about a thousandth of a unit) in front of
+  // the nearest front face; a surface seen through a hole lies much farther.
   constexpr double sameSurface = 0.01;
   std::size_t holes = 0;
   std::size_t fartherSurfaces = 0;
