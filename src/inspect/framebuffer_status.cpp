@@ -28,14 +28,14 @@ constexpr StatusMessage statusMessages[] = {
 
 constexpr std::string_view unknownStatusMessage = "[ERROR] Framebuffer incomplete: Unknown error.";
 
+}  // namespace
+
 std::string_view framebufferStatusMessage(GLenum status) {
   for (const StatusMessage& entry : statusMessages) {
     if (entry.status == status) return entry.message;
   }
   return unknownStatusMessage;
 }
-
-}  // namespace
 
 bool reportFramebufferStatus(GLuint framebuffer) {
   extensionEntryPoints.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);

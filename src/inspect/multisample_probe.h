@@ -1,0 +1,67 @@
+// What the driver can do with multisampling: its limits, the sample counts it lists and
+// grants per format, the completeness and resolve of each colour format at each count,
+// and where the samples lie inside a pixel. A diagnostic: unlike the rest of the program
+// it reads the GL error state, since a refused request is one of its answers.
+#pragma once
+
+#include <GL/gl.h>
+
+#include <array>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "inspect/driver_caps.h"
+
+struct SampleLimit {
+  const char* name;  // "GL_MAX_SAMPLES"
+  bool present = false;
+  GLint value = 0;
+};
+
+struct ColourVerdict {
+  GLint samples = 0;           // as granted for the colour renderbuffer
+  GLenum status = GL_NONE;     // of the framebuffer with a 24-bit depth attachment
+  GLenum resolveError = GL_NO_ERROR;  // raised by the blit into a single-sample target
+};
+
+struct FormatProbe {
+  GLenum format = GL_NONE;
+  const char* name = "";
+  bool colour = false;
+  bool listedKnown = false;  // the driver answers glGetInternalformativ
+  std::vector<GLint> listed;
+  // Index n - 1: what a request for n samples got; grantError holds the GL error of a
+  // refused request (granted is then -1).
+  std::vector<GLint> granted;
+  std::vector<GLenum> grantError;
+  GLenum aboveMaximumError = GL_NO_ERROR;  // a request for GL_MAX_SAMPLES + 1
+  GLint aboveMaximumGranted = -1;
+  std::vector<ColourVerdict> verdicts;  // colour formats: one per distinct granted count
+};
+
+struct SamplePositions {
+  GLint samples = 0;
+  std::vector<std::array<GLfloat, 2>> positions;  // x, y in the pixel, from its bottom left
+};
+
+struct MultisampleProbe {
+  std::string renderer;
+  std::string version;
+  std::vector<SampleLimit> limits;
+  // What the driver lacks, one line each, in the order the probe came upon it.
+  std::vector<std::string> missing;
+  std::vector<FormatProbe> formats;
+  std::vector<SamplePositions> positions;  // one per distinct granted count
+};
+
+// Asks the driver; needs a current context. The framebuffer questions are asked only when
+// fboSupported (the program's entry points are loaded). Leaves framebuffer and
+// renderbuffer 0 bound and no GL error pending.
+MultisampleProbe probeMultisampling(const DriverCaps& caps, bool fboSupported);
+
+// The probe in aligned columns.
+void printMultisampleProbe(const MultisampleProbe& probe, std::ostream& out);
+
+// The error's enumerant name ("GL_INVALID_VALUE"), or hexadecimal.
+std::string glErrorName(GLenum error);
