@@ -26,6 +26,8 @@ struct AppState {
   bool fboSupported = false;
   // The multisample framebuffer was built and is complete; without it MSAA stays off.
   bool msaaAvailable = false;
+  // The sample count of the multisample colour renderbuffer, once msaaAvailable.
+  std::int32_t msaaGrantedSamples = 0;
   GLuint renderTexture = 0;
   GLuint msaaFramebuffer = 0;
   GLuint msaaColorRenderbuffer = 0;
@@ -45,6 +47,12 @@ struct AppState {
 };
 
 extern AppState appState;
+
+// The count the overlay and the space key show: the one granted, or the one asked while
+// no complete multisample framebuffer has granted any.
+inline std::int32_t shownMsaaSamples(const AppState& state) {
+  return state.msaaAvailable ? state.msaaGrantedSamples : state.msaaSamples;
+}
 
 // Gives every field but the animation and render stopwatches its start value.
 void resetAppState();

@@ -89,14 +89,14 @@ const OptionSpec* findOption(std::string_view name) {
 
 // A count is a whole positive decimal number that fits an int, nothing before or after it.
 std::string countProblem(std::string_view text, int& value) {
-  if (text.empty()) return "needs a value";
   const char* begin = text.data();
   const char* end = begin + text.size();
   const std::from_chars_result result = std::from_chars(begin, end, value);
   if (result.ec == std::errc::invalid_argument) return inQuotes(text) + " is not a number";
   if (result.ptr != end) return inQuotes(text) + " is not a whole number";
   if (result.ec == std::errc::result_out_of_range) {
-    return text.front() == '-' ? inQuotes(text) + " is not 1 or more" : inQuotes(text) + " is too large";
+    return text.front() == '-' ? inQuotes(text) + " is not 1 or more"
+                               : inQuotes(text) + " is too large";
   }
   if (value < 1) return inQuotes(text) + " is not 1 or more";
   return "";
@@ -122,7 +122,6 @@ std::string store(const OptionSpec& option, std::string_view value, CommandLine&
       return problem;
     }
     std::string operator()(std::string CommandLineOptions::*target) const {
-      if (value.empty()) return "needs a value";
       line.options.*target = std::string(value);
       return "";
     }
@@ -153,8 +152,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments, OtherArg
   bool optionsEnded = false;
   for (std::size_t index = 0; index < arguments.size(); ++index) {
     const std::string_view argument = arguments[index];
-    const bool looksLikeOption = !optionsEnded && argument.size() > 2 && argument[0] == '-' &&
-                                 argument[1] == '-';
+    const bool looksLikeOption =
+        !optionsEnded && argument.size() > 2 && argument[0] == '-' && argument[1] == '-';
     if (!optionsEnded && argument == "--") {
       optionsEnded = true;
       continue;
@@ -187,6 +186,10 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments, OtherArg
                         ")");
     }
 
+    if (!option->argument.empty() && value.empty()) {
+      return usageError(std::string(name) + " needs a value (" + std::string(option->argument) +
+                        ")");
+    }
     const std::string problem = store(*option, value, line);
     if (!problem.empty()) return usageError(std::string(name) + ": " + problem);
     if (line.outcome != CommandLineOutcome::run) return line;
@@ -206,15 +209,16 @@ std::string outputPathProblem(const std::string& path) {
 
   std::error_code error;
   const fs::file_status folderStatus = fs::status(folder, error);
-  if (!fs::exists(folderStatus)) return "the folder " + inQuotes(folder.string()) + " does not exist";
+  if (!fs::exists(folderStatus))
+    return "the folder " + inQuotes(folder.string()) + " does not exist";
   if (!fs::is_directory(folderStatus)) return inQuotes(folder.string()) + " is not a folder";
   if (fs::is_directory(fs::status(file, error))) return inQuotes(path) + " is a folder";
 
   // Permission bits do not tell (an administrator, a read-only mount, access lists):
   // making a file does.
   std::random_device random;
-  const fs::path trial = folder / ("." + file.filename().string() + ".write-check-" +
-                                   std::to_string(random()));
+  const fs::path trial =
+      folder / ("." + file.filename().string() + ".write-check-" + std::to_string(random()));
   std::FILE* stream = std::fopen(trial.string().c_str(), "wb");
   if (stream == nullptr) return "the folder " + inQuotes(folder.string()) + " cannot be written";
   std::fclose(stream);
@@ -264,7 +268,9 @@ std::string helpText() {
             std::string(inputWidth - binding.input.size() + 2, ' ') + std::string(binding.effect) +
             "\n";
   }
-  text += "\nExit status: 0 when all went well, 2 for a usage error, 1 for a failure.\n";
+  text +=
+      "\nExit status: 0 when all went well, 1 when a picture could not be written, 2 for a usage\n"
+      "error or a sample count above the driver's maximum.\n";
   return text;
 }
 

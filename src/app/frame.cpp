@@ -7,6 +7,7 @@
 #include "app/app_state.h"
 #include "app/extension_entry_points.h"
 #include "app/overlay.h"
+#include "app/screenshot.h"
 #include "scene/cube.h"
 #include "scene/model.h"
 
@@ -87,6 +88,7 @@ void onDisplay() {
   state.renderToTextureMs = static_cast<float>(state.renderStopwatch.elapsedMilliseconds());
 
   drawWindowPass();
+  takeScreenshotIfDue();
   glutSwapBuffers();
 }
 

@@ -53,7 +53,7 @@ void onKey(unsigned char key, int /*x*/, int /*y*/) {
     case spaceKey:
       // Without a complete multisample framebuffer there is nothing to switch to.
       if (state.msaaAvailable) state.msaaEnabled = !state.msaaEnabled;
-      std::cout << "MSAA mode: " << (state.msaaEnabled ? state.msaaSamples : 0) << std::endl;
+      std::cout << "MSAA mode: " << (state.msaaEnabled ? shownMsaaSamples(state) : 0) << std::endl;
       break;
     case 'd':
     case 'D':

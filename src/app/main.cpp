@@ -11,14 +11,63 @@
 //   d, D        filled -> wireframe -> points
 //   left drag   turn the cube
 //   right drag  move the camera nearer or farther
+//
+// msaa-cube --help lists the options: --samples N, --probe, --probe-picture FILE.png,
+// --screenshot FILE.png, --frames K, --version.
 #include <GL/freeglut.h>
 
+#include <iostream>
+
 #include "app/app_state.h"
+#include "app/command_line.h"
+#include "app/screenshot.h"
 #include "app/startup.h"
+#include "inspect/driver_caps.h"
+#include "inspect/multisample_probe.h"
+#include "inspect/sample_position_picture.h"
+
+namespace {
+
+void refuseToolkitLeftovers(int argc, char** argv) {
+  readCommandLineOrExit(argc, argv, OtherArguments::refuse);
+}
+
+int runProbe(const CommandLineOptions& options) {
+  DriverCaps caps;
+  caps.collect();
+  const MultisampleProbe probe = probeMultisampling(caps, appState.fboSupported);
+  printMultisampleProbe(probe, std::cout);
+  if (options.probePicturePath.empty()) return 0;
+
+  const std::string problem = writeSamplePositionPicture(probe.positions, options.probePicturePath);
+  if (!problem.empty()) {
+    std::cerr << "msaa-cube: --probe-picture: " << problem << std::endl;
+    return 1;
+  }
+  std::cout << "\nSample positions drawn into " << options.probePicturePath << "." << std::endl;
+  return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
+  // Before the toolkit opens the display: --help, --version and the usage errors of the
+  // program's own options need none, and nothing is made before a usage error.
+  const CommandLineOptions options = readCommandLineOrExit(argc, argv, OtherArguments::passOver);
+
   resetAppState();
-  startUp(argc, argv);
+  StartUpOptions startUpOptions;
+  startUpOptions.readToolkitLeftovers = refuseToolkitLeftovers;
+  if (options.samples) {
+    appState.msaaSamples = *options.samples;
+    startUpOptions.refuseSamplesAboveMaximum = true;
+  }
+  startUp(argc, argv, startUpOptions);
+
+  if (options.probe) return runProbe(options);
+  if (!options.screenshotPath.empty()) {
+    requestScreenshot(options.screenshotPath, options.frames.value_or(defaultScreenshotFrames));
+  }
   appState.animationStopwatch.start();
   glutMainLoop();
   return 0;

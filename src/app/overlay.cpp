@@ -63,7 +63,7 @@ void drawInfoOverlay() {
   beginOverlay();
 
   char line[64];
-  formatMsaaLine(line, sizeof line, state.msaaSamples, state.msaaEnabled);
+  formatMsaaLine(line, sizeof line, shownMsaaSamples(state), state.msaaEnabled);
   drawText2D(line, 1, state.windowHeight - lineHeight, white, overlayFont());
 
   formatRenderTimeLine(line, sizeof line, state.renderToTextureMs);

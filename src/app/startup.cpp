@@ -37,10 +37,30 @@ GLuint makeRenderbuffer(GLsizei samples, GLenum format) {
   return renderbuffer;
 }
 
+// A request above GL_MAX_SAMPLES can only fail; nothing has been made yet that the
+// release at exit would not delete, and the toolkit closes the window.
+void refuseSamplesAboveMaximum() {
+  GLint maximum = 0;
+  glGetIntegerv(GL_MAX_SAMPLES, &maximum);
+  if (appState.msaaSamples <= maximum) return;
+  std::cerr << "msaa-cube: --samples " << appState.msaaSamples << ": the driver grants at most "
+            << maximum << (maximum == 1 ? " sample" : " samples") << std::endl;
+  std::exit(2);
+}
+
+GLint renderbufferSamples(GLuint renderbuffer) {
+  const ExtensionEntryPoints& fbo = extensionEntryPoints;
+  GLint samples = 0;
+  fbo.glBindRenderbuffer(GL_RENDERBUFFER, renderbuffer);
+  fbo.glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_SAMPLES, &samples);
+  fbo.glBindRenderbuffer(GL_RENDERBUFFER, 0);
+  return samples;
+}
+
 }  // namespace
 
-void startUp(int argc, char** argv, WindowPosition position) {
-  setUpWindow(argc, argv, position);
+void startUp(int argc, char** argv, const StartUpOptions& options) {
+  setUpWindow(argc, argv, options);
   setUpGlState();
   createRenderTexture();
 
@@ -53,6 +73,7 @@ void startUp(int argc, char** argv, WindowPosition position) {
   loadSwapControl(swapControlCaps);
 
   if (appState.fboSupported) {
+    if (options.refuseSamplesAboveMaximum) refuseSamplesAboveMaximum();
     createRenderTargets();
   } else {
     // The cube is still drawn and turned, with a texture that never receives an image.
@@ -62,8 +83,9 @@ void startUp(int argc, char** argv, WindowPosition position) {
   }
 }
 
-void setUpWindow(int argc, char** argv, WindowPosition position) {
+void setUpWindow(int argc, char** argv, const StartUpOptions& options) {
   glutInit(&argc, argv);
+  if (options.readToolkitLeftovers != nullptr) options.readToolkitLeftovers(argc, argv);
   // freeglut registers its own teardown, which destroys the window and its context, at
   // exit from inside glutInit. At-exit functions run in reverse order, so only a release
   // registered after it finds the context still current when Escape ends the process.
@@ -72,7 +94,7 @@ void setUpWindow(int argc, char** argv, WindowPosition position) {
   glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH | GLUT_STENCIL);
   // Requested after glutInit, so a -geometry option on the command line is overridden.
   glutInitWindowSize(appState.windowWidth, appState.windowHeight);
-  glutInitWindowPosition(position.x, position.y);
+  glutInitWindowPosition(options.position.x, options.position.y);
   // A program started with an empty argument vector has no argv[0] to use as a title
   // (Linux then hands it an empty string instead).
   const bool hasProgramName =
@@ -200,6 +222,14 @@ void createRenderTargets() {
   state.msaaEnabled = state.msaaAvailable;
   if (!state.msaaAvailable) {
     std::cout << "MSAA is off: the multisample framebuffer is not complete." << std::endl;
+    return;
+  }
+  // Drivers round a request up to a count they support.
+  state.msaaGrantedSamples = renderbufferSamples(state.msaaColorRenderbuffer);
+  if (state.msaaGrantedSamples != state.msaaSamples) {
+    std::cout << "Asked for " << state.msaaSamples
+              << (state.msaaSamples == 1 ? " sample" : " samples") << ", the driver granted "
+              << state.msaaGrantedSamples << "." << std::endl;
   }
 }
 

@@ -14,11 +14,22 @@ struct WindowPosition {
   int x = 100;
   int y = 100;
 };
-void startUp(int argc, char** argv, WindowPosition position = {});
+// What the program's own command line adds to start-up; the benchmark and the GL tests
+// start up with a window position only.
+struct StartUpOptions {
+  StartUpOptions(WindowPosition position = {}) : position(position) {}  // NOLINT: implicit
+  WindowPosition position;
+  // Called between glutInit and the window with what glutInit left of the arguments.
+  void (*readToolkitLeftovers)(int argc, char** argv) = nullptr;
+  // msaaSamples was asked for: a count above the driver's maximum ends the process with
+  // a message and status 2 before any render target is made.
+  bool refuseSamplesAboveMaximum = false;
+};
+void startUp(int argc, char** argv, const StartUpOptions& options = {});
 
 // Toolkit initialisation, the window and the callbacks. Registers the release of the
 // render targets at exit right after the toolkit's own initialisation (see the .cpp).
-void setUpWindow(int argc, char** argv, WindowPosition position = {});
+void setUpWindow(int argc, char** argv, const StartUpOptions& options = {});
 
 // The fixed-function state shared by both passes; ends with setUpLight().
 void setUpGlState();
@@ -39,7 +50,8 @@ void loadSwapControl(const DriverCaps& swapControlCaps,
                      platform::ProcAddressLookup lookup = platform::lookUpProcAddress);
 
 // The multisample framebuffer and the texture framebuffer, then the report and the
-// verdict of the multisample one, which decides msaaAvailable (and msaaEnabled with it).
+// verdict of the multisample one, which decides msaaAvailable (and msaaEnabled with it),
+// and the count granted, with a line when it differs from the one asked.
 // Only called when fboSupported.
 void createRenderTargets();
 

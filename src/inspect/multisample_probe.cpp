@@ -225,8 +225,8 @@ ColourVerdict judge(GLenum format, GLint samples) {
   fbo.glBindFramebuffer(GL_READ_FRAMEBUFFER, multisample.framebuffer);
   fbo.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolve);
   clearErrors();
-  fbo.glBlitFramebuffer(0, 0, probeSize, probeSize, 0, 0, probeSize, probeSize,
-                        GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  fbo.glBlitFramebuffer(0, 0, probeSize, probeSize, 0, 0, probeSize, probeSize, GL_COLOR_BUFFER_BIT,
+                        GL_LINEAR);
   verdict.resolveError = takeError();
 
   fbo.glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -246,8 +246,7 @@ std::vector<GLint> distinctGranted(const FormatProbe& format) {
   return counts;
 }
 
-FormatProbe probeFormat(const FormatEntry& entry, const Availability& available,
-                        GLint maxSamples) {
+FormatProbe probeFormat(const FormatEntry& entry, const Availability& available, GLint maxSamples) {
   FormatProbe format;
   format.format = entry.format;
   format.name = entry.name;
@@ -284,8 +283,7 @@ SamplePositions readPositions(const Availability& available, GLenum format, GLin
     glGetIntegerv(GL_SAMPLES, &drawSamples);
     for (GLint index = 0; index < drawSamples; ++index) {
       std::array<GLfloat, 2> position = {0.0f, 0.0f};
-      available.glGetMultisamplefv(GL_SAMPLE_POSITION, static_cast<GLuint>(index),
-                                   position.data());
+      available.glGetMultisamplefv(GL_SAMPLE_POSITION, static_cast<GLuint>(index), position.data());
       result.positions.push_back(position);
     }
   }
@@ -322,7 +320,8 @@ void printColumns(const std::vector<std::vector<std::string>>& rows, std::ostrea
     std::string line = " ";
     for (std::size_t column = 0; column < row.size(); ++column) {
       line += ' ' + row[column];
-      if (column + 1 < row.size()) line += std::string(widths[column] - row[column].size() + 1, ' ');
+      if (column + 1 < row.size())
+        line += std::string(widths[column] - row[column].size() + 1, ' ');
     }
     out << line << "\n";
   }
@@ -377,10 +376,9 @@ MultisampleProbe probeMultisampling(const DriverCaps& caps, bool fboSupported) {
           probe.positions.push_back(readPositions(available, format.format, samples));
         }
       }
-      std::sort(probe.positions.begin(), probe.positions.end(),
-                [](const SamplePositions& a, const SamplePositions& b) {
-                  return a.samples < b.samples;
-                });
+      std::sort(
+          probe.positions.begin(), probe.positions.end(),
+          [](const SamplePositions& a, const SamplePositions& b) { return a.samples < b.samples; });
     }
   } else {
     for (const FormatEntry& entry : probedFormats) {
@@ -426,7 +424,7 @@ void printMultisampleProbe(const MultisampleProbe& probe, std::ostream& out) {
     rows.front().push_back(aboveHeader);
   }
   for (const FormatProbe& format : probe.formats) {
-    const std::string listed = !format.listedKnown   ? "(unknown)"
+    const std::string listed = !format.listedKnown     ? "(unknown)"
                                : format.listed.empty() ? "none"
                                                        : joined(format.listed);
     std::vector<std::string> row = {format.name, listed};

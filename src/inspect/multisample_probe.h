@@ -20,8 +20,8 @@ struct SampleLimit {
 };
 
 struct ColourVerdict {
-  GLint samples = 0;           // as granted for the colour renderbuffer
-  GLenum status = GL_NONE;     // of the framebuffer with a 24-bit depth attachment
+  GLint samples = 0;                  // as granted for the colour renderbuffer
+  GLenum status = GL_NONE;            // of the framebuffer with a 24-bit depth attachment
   GLenum resolveError = GL_NO_ERROR;  // raised by the blit into a single-sample target
 };
 

@@ -48,8 +48,8 @@ std::string writePngFile(const std::string& path, int width, int height, int cha
   FileSink sink{stream};
   errno = 0;
   stbi_flip_vertically_on_write(1);
-  const int encoded = stbi_write_png_to_func(writeToFile, &sink, width, height, channels, pixels,
-                                             width * channels);
+  const int encoded =
+      stbi_write_png_to_func(writeToFile, &sink, width, height, channels, pixels, width * channels);
   const bool flushed = std::fflush(stream) == 0 && std::ferror(stream) == 0;
   const int writeError = errno;
   const bool closed = std::fclose(stream) == 0;
