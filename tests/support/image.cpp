@@ -30,6 +30,24 @@ Image readTextureImage(GLuint texture) {
   return image;
 }
 
+std::optional<Image> loadPng(const std::string& path) {
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  if (png_image_begin_read_from_file(&png, path.c_str()) == 0) return std::nullopt;
+  png.format = PNG_FORMAT_RGBA;
+  Image image;
+  image.width = static_cast<int>(png.width);
+  image.height = static_cast<int>(png.height);
+  image.pixels.resize(static_cast<std::size_t>(image.width) * image.height);
+  // A negative row stride makes libpng store the top row last: GL's way up.
+  const auto stride = -static_cast<png_int_32>(PNG_IMAGE_ROW_STRIDE(png));
+  if (png_image_finish_read(&png, nullptr, image.pixels.data(), stride, nullptr) == 0) {
+    png_image_free(&png);
+    return std::nullopt;
+  }
+  return image;
+}
+
 std::string saveImage(const Image& image, const std::string& name) {
   const std::filesystem::path folder = MSAA_CUBE_TEST_OUTPUT_DIR;
   std::error_code ignored;

@@ -5,6 +5,7 @@
 #include <GL/gl.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,6 +30,10 @@ Image readFramebufferPixels(int x, int y, int width, int height);
 
 // Reads level 0 of a 2-D texture. Leaves GL_TEXTURE_2D bound to 0.
 Image readTextureImage(GLuint texture);
+
+// Reads a PNG file (any of its colour types) into an image, rows bottom first like the
+// others; empty when the file is missing or not a whole PNG.
+std::optional<Image> loadPng(const std::string& path);
 
 // Writes the image as a PNG (top row first) into the test output folder and returns
 // its path, for the failure message.

@@ -1,0 +1,161 @@
+// The real program's command line: --help and --version, and every kind of usage error,
+// each of which must end the program with one line naming the option, the hint and
+// status 2 before it opens a window. Most of them are read before the toolkit opens
+// the display, so they run here with no display at all: a program that tried to open
+// a window would fail differently.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/child_process.h"
+#include "support/running_program.h"
+
+namespace {
+
+using test_support::ChildProcess;
+using test_support::completeLines;
+using test_support::ExitStatus;
+using test_support::Launch;
+
+constexpr const char* hint = "Try 'msaa-cube --help'.";
+
+std::string outputFolder() {
+  const std::filesystem::path folder = MSAA_CUBE_TEST_OUTPUT_DIR;
+  std::filesystem::create_directories(folder);
+  return folder.string();
+}
+
+Launch launchWith(const std::vector<std::string>& arguments, bool display) {
+  Launch launch = test_support::programLaunch("command-line", arguments);
+  if (!display) launch.unsetEnv.push_back("DISPLAY");
+  return launch;
+}
+
+struct Finished {
+  ExitStatus status;
+  std::string out;
+  std::string err;
+  std::string description;
+};
+
+Finished runToEnd(const Launch& launch) {
+  ChildProcess process(launch);
+  const std::optional<ExitStatus> status = process.waitForExit();
+  EXPECT_TRUE(status.has_value()) << process.describe();
+  return {status.value_or(ExitStatus{}), process.stdoutText(), process.stderrText(),
+          process.describe()};
+}
+
+struct UsageErrorCase {
+  std::vector<std::string> arguments;
+  std::string message;
+};
+
+void expectUsageError(const UsageErrorCase& usage, bool display) {
+  const Finished run = runToEnd(launchWith(usage.arguments, display));
+  EXPECT_TRUE(run.status.exited && run.status.code == 2) << run.description;
+  const std::vector<std::string> lines = completeLines(run.err);
+  ASSERT_GE(lines.size(), 2u) << run.description;
+  EXPECT_EQ(lines[0], usage.message) << run.description;
+  EXPECT_EQ(lines[1], hint) << run.description;
+  // A sanitized program may add its report after them.
+  if (!test_support::sanitizedBuild) {
+    EXPECT_EQ(lines.size(), 2u) << run.description;
+  }
+  // The window's start-up prints its first line as soon as the window exists.
+  EXPECT_EQ(run.out, "") << run.description;
+}
+
+TEST(CommandLineTest, UsageErrorsOfTheProgramsOwnOptionsNeedNoDisplay) {
+  const std::string folder = outputFolder();
+  const std::string missingFolder = folder + "/no-such-folder";
+  const UsageErrorCase cases[] = {
+      {{"--bogus"}, "msaa-cube: unknown option '--bogus'"},
+      {{"--samples=4", "--bogus=1"}, "msaa-cube: unknown option '--bogus'"},
+      {{"--samples"}, "msaa-cube: --samples needs a value (N)"},
+      {{"--samples="}, "msaa-cube: --samples needs a value (N)"},
+      {{"--samples", "four"}, "msaa-cube: --samples: 'four' is not a number"},
+      {{"--samples", "4x"}, "msaa-cube: --samples: '4x' is not a whole number"},
+      {{"--samples", "2.5"}, "msaa-cube: --samples: '2.5' is not a whole number"},
+      {{"--samples", "0"}, "msaa-cube: --samples: '0' is not 1 or more"},
+      {{"--samples=-2"}, "msaa-cube: --samples: '-2' is not 1 or more"},
+      {{"--samples", "2147483648"}, "msaa-cube: --samples: '2147483648' is too large"},
+      // A value is taken whatever it looks like, as getopt_long takes it.
+      {{"--samples", "--help"}, "msaa-cube: --samples: '--help' is not a number"},
+      {{"--screenshot", "a.png", "--frames", "0"}, "msaa-cube: --frames: '0' is not 1 or more"},
+      {{"--frames", "7"}, "msaa-cube: --frames needs --screenshot"},
+      {{"--probe=yes"}, "msaa-cube: --probe takes no value"},
+      {{"--screenshot"}, "msaa-cube: --screenshot needs a value (FILE.png)"},
+      {{"--probe", "--screenshot", "a.png"}, "msaa-cube: --probe and --screenshot exclude each other"},
+      {{"--screenshot", missingFolder + "/shot.png"},
+       "msaa-cube: --screenshot: the folder '" + missingFolder + "' does not exist"},
+      {{"--probe-picture", missingFolder + "/positions.png"},
+       "msaa-cube: --probe-picture: the folder '" + missingFolder + "' does not exist"},
+      // Not even an administrator may create files there.
+      {{"--probe-picture", "/proc/positions.png"},
+       "msaa-cube: --probe-picture: the folder '/proc' cannot be written"},
+      {{"--screenshot", folder}, "msaa-cube: --screenshot: '" + folder + "' is a folder"},
+  };
+  for (const UsageErrorCase& usage : cases) {
+    SCOPED_TRACE(usage.message);
+    expectUsageError(usage, false);
+  }
+  EXPECT_FALSE(std::filesystem::exists(missingFolder));
+}
+
+TEST(CommandLineTest, WhatTheToolkitLeavesIsReadBeforeAnyWindow) {
+  const UsageErrorCase cases[] = {
+      {{"stray"}, "msaa-cube: unexpected argument 'stray'"},
+      {{"-x"}, "msaa-cube: unknown option '-x'"},
+      {{"--", "--samples"}, "msaa-cube: unexpected argument '--samples'"},
+  };
+  for (const UsageErrorCase& usage : cases) {
+    SCOPED_TRACE(usage.message);
+    expectUsageError(usage, true);
+  }
+}
+
+TEST(CommandLineTest, HelpListsEveryOptionKeyAndButtonWithoutADisplay) {
+  // --help stops the reading where it stands: what follows it is not looked at.
+  const Finished run = runToEnd(launchWith({"--help", "--bogus"}, false));
+  EXPECT_TRUE(run.status.isSuccess()) << run.description;
+  EXPECT_EQ(run.err.find("msaa-cube:"), std::string::npos) << run.description;
+  const std::vector<std::string> lines = completeLines(run.out);
+  ASSERT_FALSE(lines.empty()) << run.description;
+  EXPECT_EQ(lines.front(), "Usage: msaa-cube [toolkit options] [options]");
+  const char* expected[] = {
+      "--help",          "--version",   "--samples N (default 4)", "--probe",
+      "--probe-picture FILE.png",       "--screenshot FILE.png",   "--frames K (default 60)",
+      "-display",        "-geometry",   "Escape",                  "space",
+      "d, D",            "left drag",   "right drag",
+  };
+  for (const std::string entry : expected) {
+    // "--samples N (default 4)": one line holds both parts.
+    const std::size_t split = entry.find(" (");
+    const std::string option = entry.substr(0, split);
+    const std::string rest = split == std::string::npos ? "" : entry.substr(split + 1);
+    const bool found = std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+      return line.find(option) != std::string::npos && line.find(rest) != std::string::npos;
+    });
+    EXPECT_TRUE(found) << entry << "\n" << run.out;
+  }
+}
+
+TEST(CommandLineTest, VersionIsTheProjectsWithoutADisplay) {
+  const Finished run = runToEnd(launchWith({"--version"}, false));
+  EXPECT_TRUE(run.status.isSuccess()) << run.description;
+  EXPECT_EQ(run.out, std::string("msaa-cube ") + MSAA_CUBE_VERSION + "\n");
+}
+
+TEST(CommandLineTest, TheToolkitTakesItsOwnOptionsFirst) {
+  // -sync is freeglut's; the probe is the program's and ends it without a main loop.
+  const Finished run = runToEnd(launchWith({"-sync", "--probe"}, true));
+  EXPECT_TRUE(run.status.isSuccess()) << run.description;
+  EXPECT_NE(run.out.find("===== MULTISAMPLE PROBE ====="), std::string::npos) << run.description;
+}
+
+}  // namespace
