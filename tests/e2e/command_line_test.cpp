@@ -90,7 +90,8 @@ TEST(CommandLineTest, UsageErrorsOfTheProgramsOwnOptionsNeedNoDisplay) {
       {{"--frames", "7"}, "msaa-cube: --frames needs --screenshot"},
       {{"--probe=yes"}, "msaa-cube: --probe takes no value"},
       {{"--screenshot"}, "msaa-cube: --screenshot needs a value (FILE.png)"},
-      {{"--probe", "--screenshot", "a.png"}, "msaa-cube: --probe and --screenshot exclude each other"},
+      {{"--probe", "--screenshot", "a.png"},
+       "msaa-cube: --probe and --screenshot exclude each other"},
       {{"--screenshot", missingFolder + "/shot.png"},
        "msaa-cube: --screenshot: the folder '" + missingFolder + "' does not exist"},
       {{"--probe-picture", missingFolder + "/positions.png"},
@@ -128,10 +129,20 @@ TEST(CommandLineTest, HelpListsEveryOptionKeyAndButtonWithoutADisplay) {
   ASSERT_FALSE(lines.empty()) << run.description;
   EXPECT_EQ(lines.front(), "Usage: msaa-cube [toolkit options] [options]");
   const char* expected[] = {
-      "--help",          "--version",   "--samples N (default 4)", "--probe",
-      "--probe-picture FILE.png",       "--screenshot FILE.png",   "--frames K (default 60)",
-      "-display",        "-geometry",   "Escape",                  "space",
-      "d, D",            "left drag",   "right drag",
+      "--help",
+      "--version",
+      "--samples N (default 4)",
+      "--probe",
+      "--probe-picture FILE.png",
+      "--screenshot FILE.png",
+      "--frames K (default 60)",
+      "-display",
+      "-geometry",
+      "Escape",
+      "space",
+      "d, D",
+      "left drag",
+      "right drag",
   };
   for (const std::string entry : expected) {
     // "--samples N (default 4)": one line holds both parts.
