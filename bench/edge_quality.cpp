@@ -145,6 +145,24 @@ EdgeError measureEdgeError(float turnSeconds) {
   return error;
 }
 
+MeanEdgeError meanEdgeError() {
+  MeanEdgeError mean;
+  int measured = 0;
+  for (float seconds : measuredTurns) {
+    const EdgeError error = measureEdgeError(seconds);
+    if (!error.measured || error.mixedPixels == 0) continue;
+    mean.msaaOn += error.msaaOn;
+    mean.msaaOff += error.msaaOff;
+    ++measured;
+  }
+  if (measured > 0) {
+    mean.measured = true;
+    mean.msaaOn /= measured;
+    mean.msaaOff /= measured;
+  }
+  return mean;
+}
+
 void printEdgeErrors(std::ostream& out) {
   out << "\nEdge error of the 256 x 256 off-screen image against a 16x supersampled reference\n"
          "(RMS difference, RGB in 0 to 1, over the pixels where the model meets the background):\n";

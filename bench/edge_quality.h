@@ -20,6 +20,15 @@ struct EdgeError {
 // The error of the model turned as at the given second of the animation.
 EdgeError measureEdgeError(float turnSeconds);
 
+// The mean of the turns that show an edge, with MSAA on (the render targets as they
+// stand) and off; measured false when none could be measured.
+struct MeanEdgeError {
+  bool measured = false;
+  double msaaOn = 0.0;
+  double msaaOff = 0.0;
+};
+MeanEdgeError meanEdgeError();
+
 // Measures a few turns and prints them as a table with their on/off ratios.
 void printEdgeErrors(std::ostream& out);
 

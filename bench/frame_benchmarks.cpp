@@ -17,6 +17,7 @@
 #include "app/app_state.h"
 #include "app/frame.h"
 #include "program_window.h"
+#include "sample_counts.h"
 
 namespace bench {
 
@@ -103,12 +104,8 @@ void warmUp(Call call) {
   glFinish();
 }
 
-void benchmarkOffscreenPass(benchmark::State& state, bool msaaEnabled) {
-  if (!appState.fboSupported) {
-    state.SkipWithError("no framebuffer objects, no off-screen pass");
-    return;
-  }
-  if (!useMsaa(state, msaaEnabled)) return;
+// The off-screen pass as the render targets and the MSAA switch stand.
+void timeOffscreenPass(benchmark::State& state) {
   const ModelTurn turn = modelTurnAt(benchmarkTurnSeconds);
   warmUp([&turn] { renderToTexture(turn); });
 
@@ -135,6 +132,27 @@ void benchmarkOffscreenPass(benchmark::State& state, bool msaaEnabled) {
   state.counters[issueCounter] = perIteration(issueSeconds * 1000.0);
   if (timeGpu) state.counters[gpuCounter] = perIteration(gpuSeconds * 1000.0);
   reportAllocations(state, allocations);
+}
+
+void benchmarkOffscreenPass(benchmark::State& state, bool msaaEnabled) {
+  if (!appState.fboSupported) {
+    state.SkipWithError("no framebuffer objects, no off-screen pass");
+    return;
+  }
+  if (!useMsaa(state, msaaEnabled)) return;
+  timeOffscreenPass(state);
+  appState.msaaEnabled = msaaWorks;
+}
+
+// The off-screen pass with the multisample renderbuffers rebuilt for one granted count.
+void benchmarkOffscreenPassAt(benchmark::State& state, const GrantedCount& count) {
+  if (useSampleCount(count.firstAsked)) {
+    appState.msaaEnabled = true;
+    timeOffscreenPass(state);
+  } else {
+    state.SkipWithError("the multisample framebuffer is not complete at this count");
+  }
+  useSampleCount(programSampleCount);
   appState.msaaEnabled = msaaWorks;
 }
 
@@ -242,6 +260,15 @@ void registerFrameBenchmarks(GpuTimer& gpuTimer, bool msaaUsable) {
     }
   }
 }
+
+void registerSampleCountBenchmarks(const std::vector<GrantedCount>& counts) {
+  for (const GrantedCount& count : counts) {
+    registerTimed(sampleCountBenchmarkName(count.samples),
+                  [count](benchmark::State& state) { benchmarkOffscreenPassAt(state, count); });
+  }
+}
+
+std::string offscreenOffBenchmarkName() { return offscreenName(msaaSettings[1]); }
 
 void printFrameSummary(const RunResults& results, std::ostream& out) {
   const std::string offscreenOn = offscreenName(msaaSettings[0]);

@@ -4,9 +4,11 @@
 // reference). It opens a real window and sets it up as the program does.
 //
 //   msaa-cube-bench [Google Benchmark options] [--edges] [--edge-picture PATH]
-//                   [--no-benchmarks] [--trace-allocations]
+//                   [--sample-counts] [--no-benchmarks] [--trace-allocations]
 //
 //   --edges              print the edge error after the benchmarks
+//   --sample-counts      also time the off-screen pass at every count the driver grants
+//                        (asking 1 to GL_MAX_SAMPLES) and print it with its edge error
 //   --edge-picture PATH  write a PNG of an edge of the texture, MSAA on beside off
 //   --no-benchmarks      skip the timings
 //   --trace-allocations  print a backtrace for every allocation in a measured frame
@@ -16,6 +18,7 @@
 #include <cstring>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "allocation_counter.h"
 #include "edge_picture.h"
@@ -23,6 +26,7 @@
 #include "frame_benchmarks.h"
 #include "gpu_timer.h"
 #include "program_window.h"
+#include "sample_counts.h"
 #include "summary_reporter.h"
 
 namespace {
@@ -31,6 +35,7 @@ struct Options {
   bool runBenchmarks = true;
   bool colour = isatty(STDOUT_FILENO) != 0;
   bool printEdges = false;
+  bool sampleCounts = false;
   bool traceAllocations = false;
   std::string edgePicturePath;
 };
@@ -44,6 +49,8 @@ bool takeOwnOptions(int& argc, char** argv, Options& options) {
     constexpr const char* pictureEquals = "--edge-picture=";
     if (std::strcmp(argument, "--edges") == 0) {
       options.printEdges = true;
+    } else if (std::strcmp(argument, "--sample-counts") == 0) {
+      options.sampleCounts = true;
     } else if (std::strcmp(argument, "--no-benchmarks") == 0) {
       options.runBenchmarks = false;
     } else if (std::strcmp(argument, "--trace-allocations") == 0) {
@@ -95,19 +102,29 @@ int main(int argc, char** argv) {
   printSetUp(window);
 
   int status = 0;
+  std::vector<bench::GrantedCount> counts;
+  bench::RunResults results;
   if (options.runBenchmarks) {
     // Destroyed before the window: its query object lives in the window's context.
     bench::GpuTimer gpuTimer(window.caps);
     bench::printFirstFrameAllocations(std::cout);
+    if (options.sampleCounts) counts = bench::findGrantedCounts();
     bench::registerFrameBenchmarks(gpuTimer, window.msaaUsable);
+    bench::registerSampleCountBenchmarks(counts);
     bench::SummaryReporter reporter(options.colour);
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    bench::printFrameSummary(reporter.results(), std::cout);
+    results = reporter.results();
+    bench::printFrameSummary(results, std::cout);
     if (bench::steadyStateAllocations() != 0) {
       std::cout << "ERROR: heap allocations in steady-state frames, by the program or its "
                    "driver; run again with --trace-allocations to see where.\n";
       status = 1;
     }
+  }
+
+  if (options.sampleCounts) {
+    if (!options.runBenchmarks) counts = bench::findGrantedCounts();
+    bench::printSampleCountTable(counts, results, std::cout);
   }
 
   if ((options.printEdges || !options.edgePicturePath.empty()) && !window.msaaUsable) {
