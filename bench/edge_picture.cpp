@@ -2,13 +2,12 @@
 // the edge's stair steps are, wherever the model happens to be.
 #include "edge_picture.h"
 
-#include <png.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
 #include "app/frame.h"
+#include "inspect/png_file.h"
 #include "offscreen_image.h"
 
 namespace bench {
@@ -59,7 +58,7 @@ Crop findLivelyCrop(const RgbImage& on, const RgbImage& off) {
   return best;
 }
 
-// The two crops side by side, enlarged; rows top first, as PNG wants them.
+// The two crops side by side, enlarged; rows bottom first, as GL and the PNG writer have them.
 std::vector<std::uint8_t> composePicture(const RgbImage& on, const RgbImage& off, Crop crop,
                                          int width, int height) {
   std::vector<std::uint8_t> picture(static_cast<std::size_t>(width) * height * 3, gapGrey);
@@ -67,7 +66,7 @@ std::vector<std::uint8_t> composePicture(const RgbImage& on, const RgbImage& off
   for (int half = 0; half < 2; ++half) {
     const int left = half * (cropSize * scale + gap);
     for (int row = 0; row < cropSize * scale; ++row) {
-      const int sourceY = crop.y + cropSize - 1 - row / scale;
+      const int sourceY = crop.y + row / scale;
       for (int column = 0; column < cropSize * scale; ++column) {
         const std::uint8_t* source = halves[half]->at(crop.x + column / scale, sourceY);
         std::uint8_t* target =
@@ -77,30 +76,6 @@ std::vector<std::uint8_t> composePicture(const RgbImage& on, const RgbImage& off
     }
   }
   return picture;
-}
-
-bool writePng(const std::string& path, const std::vector<std::uint8_t>& rgb, int width,
-              int height) {
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    std::fclose(file);
-    return false;
-  }
-  png_init_io(png, file);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-               PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  for (int row = 0; row < height; ++row) {
-    png_write_row(png, &rgb[static_cast<std::size_t>(row) * width * 3]);
-  }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return std::fclose(file) == 0;
 }
 
 }  // namespace
@@ -113,8 +88,10 @@ bool writeEdgePicture(const std::string& path, std::ostream& out) {
 
   const int width = 2 * cropSize * scale + gap;
   const int height = cropSize * scale;
-  if (!writePng(path, composePicture(on, off, crop, width, height), width, height)) {
-    out << "Could not write " << path << "\n";
+  const std::string problem =
+      writePngFile(path, width, height, 3, composePicture(on, off, crop, width, height).data());
+  if (!problem.empty()) {
+    out << "Could not write the edge picture: " << problem << "\n";
     return false;
   }
   // Said from the top left, as an image viewer counts.

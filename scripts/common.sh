@@ -22,7 +22,7 @@ ensure_packages() {
 
 # What building the program needs; the driver package brings Mesa's software renderer.
 build_packages=(cmake make g++ pkg-config freeglut3-dev libglu1-mesa-dev libgl-dev
-  libgl1-mesa-dri libglx-mesa0 libx11-dev libxtst-dev libpng-dev libstb-dev libgtest-dev
+  libgl1-mesa-dri libglx-mesa0 libx11-dev libxtst-dev libstb-dev libgtest-dev
   libbenchmark-dev)
 # What running it without a display, and testing it, need besides.
 headless_packages=(xvfb xauth)

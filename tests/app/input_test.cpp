@@ -84,6 +84,8 @@ struct SpaceStep {
 struct SpaceCase {
   const char* what;
   bool msaaAvailable;
+  int askedSamples;
+  int grantedSamples;  // 0 while nothing was granted
   std::vector<SpaceStep> steps;
 };
 
@@ -91,9 +93,17 @@ TEST_F(InputTest, SpaceTogglesMsaaOnlyWhenItIsAvailable) {
   const SpaceCase cases[] = {
       {"complete multisample framebuffer",
        true,
+       4,
+       4,
+       {{"MSAA mode: 0\n", false}, {"MSAA mode: 4\n", true}}},
+      // The line gives the count the driver granted, not the one asked.
+      {"two asked, four granted",
+       true,
+       2,
+       4,
        {{"MSAA mode: 0\n", false}, {"MSAA mode: 4\n", true}}},
       // No framebuffer objects, or a multisample framebuffer the driver left incomplete.
-      {"not available", false, {{"MSAA mode: 0\n", false}, {"MSAA mode: 0\n", false}}},
+      {"not available", false, 4, 0, {{"MSAA mode: 0\n", false}, {"MSAA mode: 0\n", false}}},
   };
   for (const SpaceCase& space : cases) {
     SCOPED_TRACE(space.what);
@@ -101,6 +111,8 @@ TEST_F(InputTest, SpaceTogglesMsaaOnlyWhenItIsAvailable) {
     // As start-up leaves it.
     appState.msaaAvailable = space.msaaAvailable;
     appState.msaaEnabled = space.msaaAvailable;
+    appState.msaaSamples = space.askedSamples;
+    appState.msaaGrantedSamples = space.grantedSamples;
     for (const SpaceStep& step : space.steps) {
       test_support::StdoutCapture output;
       onKey(' ', 0, 0);

@@ -1,10 +1,15 @@
-// Reading pixels and textures back from GL, and writing them as PNG files.
+// Reading pixels and textures back from GL, and PNG files of them written and read.
 #include "support/image.h"
 
-#include <png.h>
-
-#include <cstdio>
+#include <cstring>
 #include <filesystem>
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#include <stb_image.h>
+
+#include "inspect/png_file.h"
 
 namespace test_support {
 
@@ -31,20 +36,18 @@ Image readTextureImage(GLuint texture) {
 }
 
 std::optional<Image> loadPng(const std::string& path) {
-  png_image png{};
-  png.version = PNG_IMAGE_VERSION;
-  if (png_image_begin_read_from_file(&png, path.c_str()) == 0) return std::nullopt;
-  png.format = PNG_FORMAT_RGBA;
+  int width = 0;
+  int height = 0;
+  int channels = 0;
+  stbi_set_flip_vertically_on_load(1);  // GL's way up
+  stbi_uc* pixels = stbi_load(path.c_str(), &width, &height, &channels, 4);
+  if (pixels == nullptr) return std::nullopt;
   Image image;
-  image.width = static_cast<int>(png.width);
-  image.height = static_cast<int>(png.height);
-  image.pixels.resize(static_cast<std::size_t>(image.width) * image.height);
-  // A negative row stride makes libpng store the top row last: GL's way up.
-  const auto stride = -static_cast<png_int_32>(PNG_IMAGE_ROW_STRIDE(png));
-  if (png_image_finish_read(&png, nullptr, image.pixels.data(), stride, nullptr) == 0) {
-    png_image_free(&png);
-    return std::nullopt;
-  }
+  image.width = width;
+  image.height = height;
+  image.pixels.resize(static_cast<std::size_t>(width) * height);
+  std::memcpy(image.pixels.data(), pixels, image.pixels.size() * sizeof(Rgba));
+  stbi_image_free(pixels);
   return image;
 }
 
@@ -53,29 +56,10 @@ std::string saveImage(const Image& image, const std::string& name) {
   std::error_code ignored;
   std::filesystem::create_directories(folder, ignored);
   const std::string path = (folder / (name + ".png")).string();
-
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return "(could not write " + path + ")";
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    std::fclose(file);
-    return "(could not write " + path + ")";
-  }
-  png_init_io(png, file);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(image.width),
-               static_cast<png_uint_32>(image.height), 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  for (int row = image.height - 1; row >= 0; --row) {
-    const Rgba* pixels = &image.at(0, row);
-    png_write_row(png, reinterpret_cast<png_const_bytep>(pixels));
-  }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  std::fclose(file);
-  return path;
+  const std::string problem =
+      writePngFile(path, image.width, image.height, 4,
+                   reinterpret_cast<const std::uint8_t*>(image.pixels.data()));
+  return problem.empty() ? path : "(" + problem + ")";
 }
 
 }  // namespace test_support
