@@ -413,9 +413,10 @@ void printMultisampleProbe(const MultisampleProbe& probe, std::ostream& out) {
   }
   const bool asked = !probe.formats.empty() && !probe.formats.front().granted.empty();
 
-  out << "\nSample counts per format: listed by glGetInternalformativ, granted "
-         "(GL_RENDERBUFFER_SAMPLES) for each request from 1 up";
-  out << (asked ? ", - for a request refused:\n" : ":\n");
+  out << "\nSample counts per format: listed by glGetInternalformativ"
+      << (asked ? ", and granted (GL_RENDERBUFFER_SAMPLES)\nfor each request from 1 up (- for a "
+                  "refused one):\n"
+                : ":\n");
   const std::string grantedHeader = "granted for 1.." + std::to_string(maxSamples);
   const std::string aboveHeader = "asking " + std::to_string(maxSamples + 1);
   rows = {{"format", "listed"}};
@@ -439,8 +440,8 @@ void printMultisampleProbe(const MultisampleProbe& probe, std::ostream& out) {
   printColumns(rows, out);
 
   if (asked) {
-    out << "\nColour formats with a " << verdictDepthName
-        << " attachment, resolved by a blit into a single-sample target of the same format:\n";
+    out << "\nColour formats at each count granted, with a " << verdictDepthName
+        << " attachment;\nresolve: a blit into a single-sample target of the same format:\n";
     rows = {{"format", "samples", "verdict", "resolve"}};
     for (const FormatProbe& format : probe.formats) {
       for (const ColourVerdict& verdict : format.verdicts) {
