@@ -78,6 +78,11 @@ const LeakCase leakCases[] = {
      "../../../../src/libsanitizer/asan/asan_malloc_linux.cpp:85\n"
      "    #1 0x7f29632bfed5  (<unknown module>)\n",
      LeakOwner::driver},
+    {"UnloadedDriverPlacedInTheUndefinedBehaviorRuntime",
+     "    #0 0x7f593d8b83b7 in __interceptor_calloc "
+     "../../../../src/libsanitizer/asan/asan_malloc_linux.cpp:77\n"
+     "    #1 0x7f593918ecb3  (/usr/lib/x86_64-linux-gnu/libubsan.so.1.0.0+0x183cb3)\n",
+     LeakOwner::driver},
     {"MesaAndXlib",
      "    #0 0x7f2968 in __interceptor_calloc "
      "../../../../src/libsanitizer/asan/asan_malloc_linux.cpp:77\n"

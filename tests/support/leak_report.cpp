@@ -87,6 +87,11 @@ FrameKind kindOf(std::string_view frame) {
     module = module.substr(0, module.rfind("+0x"));
     const std::string_view name = fileName(module);
     if (startsWith(name, "libasan")) return FrameKind::allocator;
+    // The UndefinedBehaviorSanitizer runtime allocates through its own allocator, never
+    // through these interceptors. Its name on the frame right after them is the report
+    // placing code that is no longer loaded (the driver's, its offset changing from run to
+    // run) in a module it still knows.
+    if (startsWith(name, "libubsan")) return FrameKind::driver;
     if (name == programBinaryName) return FrameKind::program;
     return isDriverLibrary(module) ? FrameKind::driver : FrameKind::other;
   }
