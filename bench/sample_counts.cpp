@@ -15,7 +15,7 @@
 
 namespace bench {
 
-const int programSampleCount = AppState{}.msaaSamples;
+const int programSampleCount = defaultMsaaSamples;
 
 bool useSampleCount(int asked) {
   if (!appState.fboSupported) return false;

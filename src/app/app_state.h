@@ -10,6 +10,9 @@
 // Side of the square off-screen target: the texture and all three renderbuffers.
 inline constexpr GLsizei renderTargetSize = 256;
 
+// The sample count asked for the multisample renderbuffers unless --samples says otherwise.
+inline constexpr std::int32_t defaultMsaaSamples = 4;
+
 struct AppState {
   std::int32_t windowWidth = 800;
   std::int32_t windowHeight = 600;
@@ -22,7 +25,7 @@ struct AppState {
   bool mouseRightDown = false;
   std::int32_t drawMode = 0;  // 0 filled, 1 lines, 2 points
   bool msaaEnabled = true;
-  std::int32_t msaaSamples = 4;
+  std::int32_t msaaSamples = defaultMsaaSamples;
   bool fboSupported = false;
   // The multisample framebuffer was built and is complete; without it MSAA stays off.
   bool msaaAvailable = false;

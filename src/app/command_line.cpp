@@ -34,21 +34,22 @@ struct OptionSpec {
   std::string_view argument;  // empty: the option takes no value
   std::string_view help;
   OptionTarget target;
+  int defaultValue = 0;  // shown in the help when not 0
 };
 
 const OptionSpec optionTable[] = {
     {"--help", "", "print this help and exit", CommandLineOutcome::showHelp},
     {"--version", "", "print the version and exit", CommandLineOutcome::showVersion},
-    {"--samples", "N", "samples per pixel to ask for the multisample framebuffer (default @)",
-     &CommandLineOptions::samples},
+    {"--samples", "N", "samples per pixel to ask for the multisample framebuffer",
+     &CommandLineOptions::samples, defaultMsaaSamples},
     {"--probe", "", "print the driver's multisampling abilities and exit",
      &CommandLineOptions::probe},
     {"--probe-picture", "FILE.png", "like --probe, and draw the sample positions into FILE.png",
      &CommandLineOptions::probePicturePath},
     {"--screenshot", "FILE.png", "draw frames, write the last one's window image to FILE.png, exit",
      &CommandLineOptions::screenshotPath},
-    {"--frames", "K", "with --screenshot: the frames to draw first (default @)",
-     &CommandLineOptions::frames},
+    {"--frames", "K", "with --screenshot: the frames to draw first", &CommandLineOptions::frames,
+     defaultScreenshotFrames},
 };
 
 struct Binding {
@@ -67,12 +68,6 @@ constexpr Binding bindings[] = {
 constexpr std::string_view toolkitOptions =
     "-display DISPLAY, -geometry WxH+X+Y (the window's size and place are then set anew),\n"
     "  -direct, -indirect, -iconic, -gldebug, -sync";
-
-// The default a help line names in place of its '@'.
-int defaultOf(const OptionSpec& option) {
-  if (option.name == "--frames") return defaultScreenshotFrames;
-  return AppState{}.msaaSamples;
-}
 
 std::string inQuotes(std::string_view text) { return "'" + std::string(text) + "'"; }
 
@@ -253,8 +248,7 @@ std::string helpText() {
     std::string left = std::string(option.name);
     if (!option.argument.empty()) left += " " + std::string(option.argument);
     std::string help(option.help);
-    const std::size_t mark = help.find('@');
-    if (mark != std::string::npos) help.replace(mark, 1, std::to_string(defaultOf(option)));
+    if (option.defaultValue != 0) help += " (default " + std::to_string(option.defaultValue) + ")";
     text += "  " + left + std::string(width - left.size() + 2, ' ') + help + "\n";
   }
 
