@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -163,10 +164,19 @@ TEST(CommandLineTest, VersionIsTheProjectsWithoutADisplay) {
 }
 
 TEST(CommandLineTest, TheToolkitTakesItsOwnOptionsFirst) {
-  // -sync is freeglut's; the probe is the program's and ends it without a main loop.
-  const Finished run = runToEnd(launchWith({"-sync", "--probe"}, true));
+  // -sync and -display with its value are freeglut's; the rest is the program's, and the
+  // probe ends it without a main loop.
+  const char* display = std::getenv("DISPLAY");
+  ASSERT_NE(display, nullptr);
+  const Finished run =
+      runToEnd(launchWith({"-sync", "--samples", "2", "-display", display, "--probe"}, true));
   EXPECT_TRUE(run.status.isSuccess()) << run.description;
-  EXPECT_NE(run.out.find("===== MULTISAMPLE PROBE ====="), std::string::npos) << run.description;
+  const std::vector<std::string> lines = completeLines(run.out);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "Asked for 2 samples, the driver granted 4."),
+            lines.end())
+      << run.description;
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "===== MULTISAMPLE PROBE ====="), lines.end())
+      << run.description;
 }
 
 }  // namespace

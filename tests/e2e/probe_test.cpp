@@ -230,6 +230,19 @@ TEST(ProbeWithoutFramebufferObjectsTest, SaysWhatIsMissingAndGoesOn) {
   EXPECT_EQ(tableWithHeader(tables, {"samples", "positions"}), nullptr);
 }
 
+TEST(ProbeWithoutFramebufferObjectsTest, APictureWithoutPositionsIsAFailureAndNoFile) {
+  const std::string path = test_support::testOutputPath("positions-no-fbo.png");
+  const ProbeRun run = runProbe("picture-no-fbo", {"--probe-picture", path},
+                                {{"MESA_EXTENSION_OVERRIDE", "-GL_ARB_framebuffer_object"}});
+  ASSERT_TRUE(run.status.has_value()) << run.description;
+  EXPECT_TRUE(run.status->exited && run.status->code == 1) << run.description;
+  const std::vector<std::string> errors = completeLines(run.err);
+  ASSERT_FALSE(errors.empty()) << run.description;
+  EXPECT_EQ(errors.front(),
+            "msaa-cube: --probe-picture: the driver reports no sample positions to draw");
+  EXPECT_FALSE(std::filesystem::exists(path));
+}
+
 // The centres of the 4-connected blobs of the dot colour, in the picture's pixels with
 // the origin at the top left, pixel centres at .5.
 std::vector<std::pair<double, double>> dotCentres(const test_support::Image& image) {
