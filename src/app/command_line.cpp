@@ -66,8 +66,8 @@ constexpr Binding bindings[] = {
 };
 
 constexpr std::string_view toolkitOptions =
-    "-display DISPLAY, -geometry WxH+X+Y (the window's size and place are then set anew),\n"
-    "  -direct, -indirect, -iconic, -gldebug, -sync";
+    "-display DISPLAY, -direct, -indirect, -iconic, -gldebug, -sync, and -geometry WxH+X+Y,\n"
+    "  which the window's own 800 x 600 at (100, 100) overrides";
 
 std::string inQuotes(std::string_view text) { return "'" + std::string(text) + "'"; }
 
