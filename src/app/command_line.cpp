@@ -176,11 +176,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments, OtherArg
       value = argument.substr(equals + 1);
     } else if (index + 1 < arguments.size()) {
       value = arguments[++index];
-    } else {
-      return usageError(std::string(name) + " needs a value (" + std::string(option->argument) +
-                        ")");
     }
-
+    // Missing at the end, or given empty ("--samples=").
     if (!option->argument.empty() && value.empty()) {
       return usageError(std::string(name) + " needs a value (" + std::string(option->argument) +
                         ")");
