@@ -74,16 +74,14 @@ bool isDriverLibrary(std::string_view module) {
 }
 
 // A frame ends in its place: "(module+0x1f00)" or "(<unknown module>)" when it is not
-// symbolized to a source line, else "file:line[:column]". Function names may hold spaces,
-// the place never does.
+// symbolized to a source line, else "file:line[:column]". Function names may hold spaces
+// and parentheses, and so may the path of the checkout: a module's place is the last
+// " (/" on a line that ends in ")", the program's sources are known by their folder.
 FrameKind kindOf(std::string_view frame) {
-  const std::size_t lastSpace = frame.rfind(' ');
-  const std::string_view place =
-      lastSpace == std::string_view::npos ? frame : frame.substr(lastSpace + 1);
   if (contains(frame, unknownModule)) return FrameKind::driver;
-  if (contains(place, "/libsanitizer/")) return FrameKind::allocator;
-  if (startsWith(place, "(") && place.back() == ')') {
-    std::string_view module = place.substr(1, place.size() - 2);
+  const std::size_t moduleStart = frame.rfind(" (/");
+  if (moduleStart != std::string_view::npos && frame.back() == ')') {
+    std::string_view module = frame.substr(moduleStart + 2, frame.size() - moduleStart - 3);
     module = module.substr(0, module.rfind("+0x"));
     const std::string_view name = fileName(module);
     if (startsWith(name, "libasan")) return FrameKind::allocator;
@@ -95,7 +93,8 @@ FrameKind kindOf(std::string_view frame) {
     if (name == programBinaryName) return FrameKind::program;
     return isDriverLibrary(module) ? FrameKind::driver : FrameKind::other;
   }
-  if (startsWith(place, programSourceFolder())) return FrameKind::program;
+  if (contains(frame, "/libsanitizer/")) return FrameKind::allocator;
+  if (contains(frame, " " + programSourceFolder())) return FrameKind::program;
   return FrameKind::other;
 }
 

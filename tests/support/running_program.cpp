@@ -2,11 +2,13 @@
 #include "support/running_program.h"
 
 #include <X11/keysym.h>
+#include <stdlib.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 
 #include "support/leak_report.h"
@@ -32,6 +34,49 @@ void addSanitizerOption(Launch& launch, const std::string& option) {
   launch.setEnv.emplace_back("ASAN_OPTIONS", options + option);
 }
 
+bool splitsPreloadList(const std::string& path) {
+  return path.find_first_of(" :") != std::string::npos;
+}
+
+// The links made for libraries whose paths the loader would split, one folder for all,
+// removed with the test process.
+class PreloadLinks {
+ public:
+  ~PreloadLinks() {
+    if (folder.empty()) return;
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+  }
+
+  // A path to `library` that the loader takes whole; empty when no link could be made.
+  std::string linkTo(const std::string& library) {
+    const auto known = links.find(library);
+    if (known != links.end()) return known->second;
+    if (folder.empty() && !makeFolder()) return {};
+    const std::filesystem::path link =
+        folder /
+        (std::to_string(links.size()) + "-" + std::filesystem::path(library).filename().string());
+    std::error_code failed;
+    std::filesystem::create_symlink(library, link, failed);
+    if (failed || splitsPreloadList(link.string())) return {};
+    return links[library] = link.string();
+  }
+
+ private:
+  bool makeFolder() {
+    std::error_code ignored;
+    std::filesystem::path base = std::filesystem::temp_directory_path(ignored);
+    if (base.empty() || splitsPreloadList(base.string())) base = "/tmp";
+    std::string pattern = (base / "msaa-cube-preload-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) return false;
+    folder = pattern;
+    return true;
+  }
+
+  std::filesystem::path folder;
+  std::map<std::string, std::string> links;
+};
+
 }  // namespace
 
 Launch programLaunch(const std::string& tag, const std::vector<std::string>& arguments) {
@@ -55,8 +100,27 @@ Launch programLaunch(const std::string& tag, const std::vector<std::string>& arg
   return launch;
 }
 
+void addPreload(Launch& launch, const std::string& library) {
+  static PreloadLinks links;
+  std::string path = library;
+  if (splitsPreloadList(path)) {
+    path = links.linkTo(library);
+    if (path.empty()) {
+      ADD_FAILURE() << "no link without spaces or colons could be made to " << library;
+      return;
+    }
+  }
+  for (auto& [name, value] : launch.setEnv) {
+    if (name == "LD_PRELOAD") {
+      value += " " + path;
+      return;
+    }
+  }
+  launch.setEnv.emplace_back("LD_PRELOAD", path);
+}
+
 void addGlTrace(Launch& launch, const std::string& traceFile) {
-  launch.setEnv.emplace_back("LD_PRELOAD", MSAA_CUBE_GL_TRACE);
+  addPreload(launch, MSAA_CUBE_GL_TRACE);
   launch.setEnv.emplace_back("MSAA_CUBE_GL_TRACE_FILE", traceFile);
   // The sanitizer runtime insists on coming first among the libraries loaded, and a
   // preloaded library comes before it; the preload is built with it, so that is safe.

@@ -25,6 +25,11 @@ inline constexpr const char* defaultWindowTitle = "msaa-cube";
 // standard error (see glErrorLines).
 Launch programLaunch(const std::string& tag, const std::vector<std::string>& arguments = {});
 
+// Adds `library` to the launch's LD_PRELOAD. The loader splits that list at spaces and
+// colons, so a library whose path holds one is preloaded through a link of a name
+// without them (in a folder of the temporary directory, removed when the test ends).
+void addPreload(Launch& launch, const std::string& library);
+
 // Adds the preload that records the program's GL deletions into `traceFile`.
 void addGlTrace(Launch& launch, const std::string& traceFile);
 
