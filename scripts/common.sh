@@ -1,5 +1,5 @@
-# Shared by the README's two commands: installs what is missing, builds, and starts a
-# private X server when there is no display. Sourced, not run.
+# Shared by the scripts: package lists and their installation, the build, a private X
+# server, and clean-up at exit. Sourced, not run.
 
 repo_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
@@ -20,46 +20,94 @@ ensure_packages() {
     "${missing[@]}"
 }
 
-# What building the program needs; the driver package brings Mesa's software renderer.
-build_packages=(cmake make g++ pkg-config freeglut3-dev libglu1-mesa-dev libgl-dev
-  libgl1-mesa-dri libglx-mesa0 libx11-dev libxtst-dev libstb-dev libgtest-dev
-  libbenchmark-dev)
-# What running it without a display, and testing it, need besides.
-headless_packages=(xvfb xauth)
+# Building and running the program; the driver package brings Mesa's software renderer,
+# libstb-dev the header of the program's PNG writer.
+run_packages=(cmake make g++ pkg-config libglut-dev libglu1-mesa-dev libgl-dev libgl1-mesa-dri
+  libglx-mesa0 libx11-dev libstb-dev)
+# The test suite and the benchmark besides: GoogleTest, Google Benchmark, XTest for the
+# end-to-end tests' input, and the private X server.
+test_packages=("${run_packages[@]}" libgtest-dev libbenchmark-dev libxtst-dev xvfb)
+# The tour: the program and the benchmark (whose edge picture it shows), the private X
+# server, xdotool for input and ImageMagick for screenshots.
+tour_packages=("${run_packages[@]}" libbenchmark-dev xvfb xdotool imagemagick)
 
-# configure_and_build BUILD_DIR [cmake options...]
+# Each script states every option of its build, so that what one script configured
+# never changes what another builds: the program alone for scripts/run (in build-run/),
+# the program and the benchmark for the tour and the chart (in build-bench/), the test
+# suite and the benchmark for scripts/test (in build/ and build-sanitize/).
+program_options=(-DMSAA_CUBE_TESTS=OFF -DMSAA_CUBE_BENCH=OFF -DMSAA_CUBE_SANITIZE=OFF)
+bench_options=(-DMSAA_CUBE_TESTS=OFF -DMSAA_CUBE_BENCH=ON -DMSAA_CUBE_SANITIZE=OFF)
+
+# How many compilers and tests run at once.
+build_jobs=${MSAA_CUBE_JOBS:-$(nproc)}
+if ! [[ "$build_jobs" =~ ^[1-9][0-9]*$ ]]; then
+  echo "MSAA_CUBE_JOBS must be a whole number of 1 or more, not \"$build_jobs\"" >&2
+  exit 2
+fi
+
+# configure_and_build BUILD_DIR [cmake options...] [-- targets...]
 configure_and_build() {
   local build_dir=$1
   shift
-  cmake -S "$repo_root" -B "$build_dir" "$@" >/dev/null
-  cmake --build "$build_dir" --parallel "$(nproc)"
+  local options=() targets=()
+  while (($# > 0)) && [[ "$1" != -- ]]; do
+    options+=("$1")
+    shift
+  done
+  (($# > 0)) && shift
+  targets=("$@")
+  cmake -S "$repo_root" -B "$build_dir" "${options[@]}" >/dev/null
+  if ((${#targets[@]} > 0)); then
+    cmake --build "$build_dir" --parallel "$build_jobs" --target "${targets[@]}"
+  else
+    cmake --build "$build_dir" --parallel "$build_jobs"
+  fi
 }
 
-# Starts Xvfb on a free display when none is set, and exports DISPLAY. The server is
-# stopped when the calling script exits.
+# Commands run when the script ends, however it ends: last registered, first run.
+exit_actions=()
+at_exit() { exit_actions=("$*" "${exit_actions[@]}"); }
+run_exit_actions() {
+  local action
+  for action in "${exit_actions[@]}"; do
+    eval "$action" || true
+  done
+  exit_actions=()
+}
+trap run_exit_actions EXIT
+# An interrupt or a kill ends the script through its exit actions, with the status a
+# shell gives for the signal.
+trap 'exit 130' INT
+trap 'exit 143' TERM
+trap 'exit 129' HUP
+
+# Starts a private Xvfb on a free display and exports DISPLAY for the script's children,
+# whatever DISPLAY was: tests and the tour never put a window on the user's screen or
+# send input to it. The server is stopped when the script ends.
 xvfb_pid=
-ensure_display() {
-  [[ -n "${DISPLAY:-}" ]] && return 0
-  local fifo
-  fifo=$(mktemp -u)
-  mkfifo "$fifo"
+start_private_display() {
+  local fifo_dir number=
+  fifo_dir=$(mktemp -d)
+  mkfifo "$fifo_dir/display"
   # -displayfd makes the server pick a free display and report it once it accepts clients.
   # -noreset: the server would otherwise refuse connections for a moment each time its
   # last client leaves, which is all the time while tests start and end programs.
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$fifo" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
+    3>"$fifo_dir/display" >/dev/null 2>&1 &
   xvfb_pid=$!
-  local number
-  if ! read -r -t 30 number <"$fifo"; then
-    rm -f "$fifo"
+  at_exit stop_private_display
+  # A server that fails to start closes the pipe, which ends the read at once.
+  read -r -t 30 number <"$fifo_dir/display" || true
+  rm -rf "$fifo_dir"
+  if ! [[ "$number" =~ ^[0-9]+$ ]]; then
     echo "Xvfb did not start" >&2
     return 1
   fi
-  rm -f "$fifo"
   export DISPLAY=":$number"
-  trap stop_display EXIT
 }
 
-stop_display() {
-  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+stop_private_display() {
+  [[ -n "$xvfb_pid" ]] || return 0
+  kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
   xvfb_pid=
 }
