@@ -14,7 +14,9 @@ ensure_packages() {
   ((${#missing[@]} == 0)) && return 0
   echo "Installing: ${missing[*]}"
   local sudo=()
-  ((EUID == 0)) || sudo=(sudo)
+  # A stage of scripts/test runs in the background of the terminal, where sudo could not
+  # ask for a password: there it fails at once instead.
+  ((EUID == 0)) || sudo=(sudo ${in_background_stage:+-n})
   "${sudo[@]}" apt-get update -qq
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
     "${missing[@]}"
