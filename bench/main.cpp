@@ -80,6 +80,24 @@ bool takeOwnOptions(int& argc, char** argv, Options& options) {
   return true;
 }
 
+// This program's own switches, for --help, ahead of Google Benchmark's list.
+void printHelp() {
+  std::cout << "msaa-cube-bench: what the program's MSAA costs and buys on this machine's driver.\n"
+               "\n"
+               "msaa-cube-bench [--edges] [--edge-picture PATH] [--no-benchmarks]\n"
+               "                [--trace-allocations] [Google Benchmark's options]\n"
+               "\n"
+               "  --edges              print the edge error after the benchmarks\n"
+               "  --edge-picture PATH  write a PNG of an edge of the texture, MSAA on beside off\n"
+               "                       (also --edge-picture=PATH)\n"
+               "  --no-benchmarks      skip the timings\n"
+               "  --trace-allocations  print a backtrace for every allocation in a measured frame\n"
+               "\n"
+               "Google Benchmark's options:\n"
+            << std::flush;
+  benchmark::PrintDefaultHelp();
+}
+
 void printSetUp(const bench::ProgramWindow& window) {
   std::cout << "GL renderer: " << window.renderer << "\nGL version: " << window.version
             << "\n\nThe program's start-up output:\n"
@@ -94,7 +112,8 @@ int main(int argc, char** argv) {
     std::cerr << "--edge-picture needs a path\n";
     return 2;
   }
-  benchmark::Initialize(&argc, argv);
+  // Google Benchmark answers --help itself, with this printer, and exits.
+  benchmark::Initialize(&argc, argv, printHelp);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
   bench::setAllocationTracing(options.traceAllocations);
 
