@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared by the scripts: package lists and their installation, the build, a private X
 # server, and clean-up at exit. Sourced, not run.
 

@@ -100,7 +100,7 @@ TEST_P(FrameAllocationTest, SteadyFramesAllocateNothingOfTheProgramsOwn) {
   std::filesystem::remove(start);
 
   test_support::Launch launch = test_support::programLaunch(std::string("alloc-") + state.name);
-  launch.setEnv.emplace_back("LD_PRELOAD", MSAA_CUBE_FRAME_ALLOCATIONS);
+  test_support::addPreload(launch, MSAA_CUBE_FRAME_ALLOCATIONS);
   launch.setEnv.emplace_back("MSAA_CUBE_ALLOCATION_REPORT", report);
   launch.setEnv.emplace_back("MSAA_CUBE_ALLOCATION_START", start);
   launch.setEnv.emplace_back("MSAA_CUBE_WARM_UP_FRAMES", "20");
