@@ -30,9 +30,11 @@ run_packages=(cmake make g++ pkg-config libglut-dev libglu1-mesa-dev libgl-dev l
 # The test suite and the benchmark besides: GoogleTest, Google Benchmark, XTest for the
 # end-to-end tests' input, and the private X server.
 test_packages=("${run_packages[@]}" libgtest-dev libbenchmark-dev libxtst-dev xvfb)
-# The tour: the program and the benchmark (whose edge picture it shows), the private X
-# server, xdotool for input and ImageMagick for screenshots.
-tour_packages=("${run_packages[@]}" libbenchmark-dev xvfb xdotool imagemagick)
+# The program and the benchmark, and the private X server to run them on.
+bench_packages=("${run_packages[@]}" libbenchmark-dev xvfb)
+# The tour: those (the benchmark makes the edge picture it shows), xdotool for input and
+# ImageMagick for screenshots.
+tour_packages=("${bench_packages[@]}" xdotool imagemagick)
 
 # Each script states every option of its build, so that what one script configured
 # never changes what another builds: the program alone for scripts/run (in build-run/),
