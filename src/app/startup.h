@@ -5,15 +5,12 @@
 #include "inspect/driver_caps.h"
 #include "platform/proc_address.h"
 
-// The whole start-up before the main loop, in order: the window, the GL state, the render
-// texture, the extension lookups, and the render targets with their report and verdict.
-// MSAA is switched on only when the multisample framebuffer is complete; start-up says
-// why when it is not, or when there are no framebuffer objects at all.
 // The window's top-left corner on the screen; the program's own is at (100, 100).
 struct WindowPosition {
   int x = 100;
   int y = 100;
 };
+
 // What the program's own command line adds to start-up; the benchmark and the GL tests
 // start up with a window position only.
 struct StartUpOptions {
@@ -25,6 +22,11 @@ struct StartUpOptions {
   // a message and status 2 before any render target is made.
   bool refuseSamplesAboveMaximum = false;
 };
+
+// The whole start-up before the main loop, in order: the window, the GL state, the render
+// texture, the extension lookups, and the render targets with their report and verdict.
+// MSAA is switched on only when the multisample framebuffer is complete; start-up says
+// why when it is not, or when there are no framebuffer objects at all.
 void startUp(int argc, char** argv, const StartUpOptions& options = {});
 
 // Toolkit initialisation, the window and the callbacks. Registers the release of the
