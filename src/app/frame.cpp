@@ -11,26 +11,11 @@
 #include "scene/cube.h"
 #include "scene/model.h"
 
-namespace {
-
-constexpr float degreesPerSecond = 10.0f;
-// Half the model's height: the model turns about the middle of its vertical extent.
-constexpr float modelCentreHeight = 1.575f;
-constexpr float modelDistance = 6.0f;
-
-}  // namespace
-
-ModelTurn modelTurnAt(float seconds) {
-  // Not reduced modulo 360: GL takes any angle.
-  const float angle = seconds * degreesPerSecond;
-  return {angle * 0.5f, angle, angle * 0.7f};
-}
-
 void useModelProjection(int size) {
   glViewport(0, 0, size, size);
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
-  gluPerspective(60.0, 1.0, 1.0, 100.0);
+  gluPerspective(modelFieldOfViewDegrees, 1.0, modelNearDistance, modelFarDistance);
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
   glTranslatef(0, 0, -modelDistance);
@@ -114,11 +99,9 @@ void usePerspective() {
   glViewport(0, 0, appState.windowWidth, appState.windowHeight);
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
-  // A zero height leaves an empty viewport; any finite aspect serves then.
-  const double aspect = appState.windowHeight != 0
-                            ? static_cast<double>(appState.windowWidth) / appState.windowHeight
-                            : 1.0;
-  gluPerspective(60.0, aspect, 1.0, 1000.0);
+  gluPerspective(windowFieldOfViewDegrees,
+                 windowAspect(appState.windowWidth, appState.windowHeight), windowNearDistance,
+                 windowFarDistance);
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
 }

@@ -1,14 +1,10 @@
 // One frame: the off-screen pass into the render texture, then the window pass.
 #pragma once
 
+#include "app/frame_view.h"
+
 // The display callback: the off-screen pass, timed, then the window pass and the swap.
 void onDisplay();
-
-// The degrees the model has turned about each axis after the given seconds.
-struct ModelTurn {
-  float x, y, z;
-};
-ModelTurn modelTurnAt(float seconds);
 
 // The off-screen view: a size x size viewport, the model's projection, and the eye 6 units
 // in front of the model.

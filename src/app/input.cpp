@@ -16,18 +16,9 @@ constexpr unsigned char spaceKey = 32;
 constexpr float degreesPerPixel = 1.0f;
 constexpr float distancePerPixel = 0.2f;
 
-struct DrawModeState {
-  GLenum polygonMode;
-  bool depthTestAndCulling;
-};
-
-// Indexed by AppState::drawMode. Wireframe and points show hidden edges too.
-constexpr DrawModeState drawModes[] = {
-    {GL_FILL, true},
-    {GL_LINE, false},
-    {GL_POINT, false},
-};
-constexpr int drawModeCount = sizeof drawModes / sizeof drawModes[0];
+// The fixed-function polygon mode of each draw mode, in the order of the shared table.
+constexpr GLenum polygonModes[] = {GL_FILL, GL_LINE, GL_POINT};
+static_assert(sizeof polygonModes / sizeof polygonModes[0] == drawModeCount);
 
 void setEnabled(GLenum capability, bool enabled) {
   if (enabled) {
@@ -37,10 +28,10 @@ void setEnabled(GLenum capability, bool enabled) {
   }
 }
 
-void applyDrawMode(const DrawModeState& mode) {
-  glPolygonMode(GL_FRONT_AND_BACK, mode.polygonMode);
-  setEnabled(GL_DEPTH_TEST, mode.depthTestAndCulling);
-  setEnabled(GL_CULL_FACE, mode.depthTestAndCulling);
+void applyDrawMode(int mode) {
+  glPolygonMode(GL_FRONT_AND_BACK, polygonModes[mode]);
+  setEnabled(GL_DEPTH_TEST, drawModes[mode].depthTestAndCulling);
+  setEnabled(GL_CULL_FACE, drawModes[mode].depthTestAndCulling);
 }
 
 }  // namespace
@@ -57,8 +48,8 @@ void onKey(unsigned char key, int /*x*/, int /*y*/) {
       break;
     case 'd':
     case 'D':
-      state.drawMode = (state.drawMode + 1) % drawModeCount;
-      applyDrawMode(drawModes[state.drawMode]);
+      state.drawMode = nextDrawMode(state.drawMode);
+      applyDrawMode(state.drawMode);
       break;
     default:
       break;

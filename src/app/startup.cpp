@@ -15,6 +15,7 @@
 #include "inspect/framebuffer_status.h"
 #include "platform/context.h"
 #include "platform/swap_control.h"
+#include "scene/lighting.h"
 
 using platform::lookUpInto;
 
@@ -136,16 +137,12 @@ void setUpGlState() {
 }
 
 void setUpLight() {
-  const GLfloat ambient[] = {0.2f, 0.2f, 0.2f, 1.0f};
-  const GLfloat diffuse[] = {0.7f, 0.7f, 0.7f, 1.0f};
-  const GLfloat specular[] = {1.0f, 1.0f, 1.0f, 1.0f};
-  // w = 0: a directional light from the upper left front, fixed in eye space because
-  // it is set while the model-view matrix is the identity and never again.
-  const GLfloat position[] = {-1.0f, 1.0f, 1.0f, 0.0f};
-  glLightfv(GL_LIGHT0, GL_AMBIENT, ambient);
-  glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
-  glLightfv(GL_LIGHT0, GL_SPECULAR, specular);
-  glLightfv(GL_LIGHT0, GL_POSITION, position);
+  // Set while the model-view matrix is the identity and never again: the direction stays
+  // fixed in eye space.
+  glLightfv(GL_LIGHT0, GL_AMBIENT, light0.ambient);
+  glLightfv(GL_LIGHT0, GL_DIFFUSE, light0.diffuse);
+  glLightfv(GL_LIGHT0, GL_SPECULAR, light0.specular);
+  glLightfv(GL_LIGHT0, GL_POSITION, light0.position);
   glEnable(GL_LIGHT0);
 }
 

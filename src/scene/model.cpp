@@ -1,14 +1,7 @@
 // Draws the teapot from its generated constant tables, straight from client memory.
 #include "scene/model.h"
 
-namespace {
-
-constexpr GLfloat modelShininess = 15.0f;
-constexpr GLfloat modelSpecular[] = {1.0f, 0.980392f, 0.549020f, 1.0f};
-// Material and tracked colour alike, so the model looks the same with colour tracking off.
-constexpr GLfloat modelColour[] = {0.929524f, 0.796542f, 0.178823f, 1.0f};
-
-}  // namespace
+#include "scene/lighting.h"
 
 void drawModel() {
   glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, modelShininess);
