@@ -1,0 +1,443 @@
+// The shader renderer's objects and its two passes.
+#include "render/shader_renderer.h"
+
+#include <cmath>
+#include <cstddef>
+#include <iostream>
+#include <vector>
+
+#include "app/app_state.h"
+#include "app/extension_entry_points.h"
+#include "inspect/framebuffer_attachments.h"
+#include "inspect/framebuffer_status.h"
+#include "render/matrix.h"
+#include "render/shader_entry_points.h"
+#include "scene/cube_faces.h"
+#include "scene/lighting.h"
+#include "scene/model.h"
+
+namespace {
+
+struct Uniforms {
+  GLint modelView, projection;
+  GLint materialColour, materialSpecular, materialEmission, materialShininess;
+  GLint sceneAmbient, lightAmbient, lightDiffuse, lightSpecular, lightDirection, halfVector;
+  GLint renderTexture, textured;
+};
+
+// One drawable thing: triangles from a vertex array, its edges from a second one that
+// shares the vertex buffers with a line index buffer, and its vertices as points.
+struct Mesh {
+  GLuint triangles = 0;
+  GLuint lines = 0;
+  GLsizei lineIndexCount = 0;
+  GLsizei vertexCount = 0;
+};
+
+struct ShaderScene {
+  ShaderDialect dialect = ShaderDialect::desktopCore;
+  GLuint program = 0;
+  Uniforms uniforms{};
+  Mesh model;
+  Mesh cube;
+  GLuint buffers[6] = {};  // model positions, normals, indices, lines; cube vertices, lines
+};
+
+ShaderScene scene;
+
+// Wireframe and points draw what GL's polygon modes draw, which ES lacks: every edge of
+// every triangle, strip diagonals included, and every vertex.
+void appendTriangleEdges(std::vector<GLushort>& lines, GLushort a, GLushort b, GLushort c) {
+  lines.insert(lines.end(), {a, b, b, c, c, a});
+}
+
+std::vector<GLushort> modelLineIndices() {
+  std::vector<GLushort> lines;
+  const GLushort* indices = modelIndices;
+  for (std::size_t draw = 0; draw < modelDrawCount; ++draw) {
+    const GLsizei count = modelDraws[draw].count;
+    if (modelDraws[draw].mode == GL_TRIANGLES) {
+      for (GLsizei i = 0; i + 2 < count; i += 3) {
+        appendTriangleEdges(lines, indices[i], indices[i + 1], indices[i + 2]);
+      }
+    } else {
+      for (GLsizei i = 0; i + 2 < count; ++i) {
+        appendTriangleEdges(lines, indices[i], indices[i + 1], indices[i + 2]);
+      }
+    }
+    indices += count;
+  }
+  return lines;
+}
+
+struct CubeVertex {
+  GLfloat position[3];
+  GLfloat normal[3];
+  GLfloat textureCoordinate[2];
+};
+
+std::vector<CubeVertex> cubeVertices() {
+  std::vector<CubeVertex> vertices;
+  for (const CubeFace& face : cubeFaces) {
+    for (int index : cubeTriangleCorners) {
+      const CubeCorner& corner = face.corners[index];
+      vertices.push_back(
+          {{corner.x, corner.y, corner.z}, {face.nx, face.ny, face.nz}, {corner.s, corner.t}});
+    }
+  }
+  return vertices;
+}
+
+template <typename Element>
+GLuint makeBuffer(GLenum target, const Element* data, std::size_t count) {
+  const ShaderEntryPoints& gl = shaderEntryPoints;
+  GLuint buffer = 0;
+  gl.glGenBuffers(1, &buffer);
+  gl.glBindBuffer(target, buffer);
+  gl.glBufferData(target, static_cast<GLsizeiptr>(count * sizeof(Element)), data, GL_STATIC_DRAW);
+  return buffer;
+}
+
+void attribute(GLuint location, GLint size, GLsizei stride, std::size_t offset) {
+  const ShaderEntryPoints& gl = shaderEntryPoints;
+  gl.glEnableVertexAttribArray(location);
+  gl.glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, stride,
+                           reinterpret_cast<const void*>(offset));
+}
+
+// Two vertex arrays over the model's position and normal buffers: one with the strip
+// indices, one with the edge indices.
+void buildModelMesh() {
+  const ShaderEntryPoints& gl = shaderEntryPoints;
+  const std::vector<GLushort> lines = modelLineIndices();
+  scene.buffers[0] = makeBuffer(GL_ARRAY_BUFFER, modelPositions, 3 * modelVertexCount);
+  scene.buffers[1] = makeBuffer(GL_ARRAY_BUFFER, modelNormals, 3 * modelVertexCount);
+  for (int arrayIndex = 0; arrayIndex < 2; ++arrayIndex) {
+    GLuint& array = arrayIndex == 0 ? scene.model.triangles : scene.model.lines;
+    gl.glGenVertexArrays(1, &array);
+    gl.glBindVertexArray(array);
+    gl.glBindBuffer(GL_ARRAY_BUFFER, scene.buffers[0]);
+    attribute(positionAttribute, 3, 0, 0);
+    gl.glBindBuffer(GL_ARRAY_BUFFER, scene.buffers[1]);
+    attribute(normalAttribute, 3, 0, 0);
+    if (arrayIndex == 0) {
+      scene.buffers[2] = makeBuffer(GL_ELEMENT_ARRAY_BUFFER, modelIndices, modelIndexCount);
+    } else {
+      scene.buffers[3] = makeBuffer(GL_ELEMENT_ARRAY_BUFFER, lines.data(), lines.size());
+    }
+  }
+  scene.model.lineIndexCount = static_cast<GLsizei>(lines.size());
+  scene.model.vertexCount = static_cast<GLsizei>(modelVertexCount);
+}
+
+void buildCubeMesh() {
+  const ShaderEntryPoints& gl = shaderEntryPoints;
+  const std::vector<CubeVertex> vertices = cubeVertices();
+  std::vector<GLushort> lines;
+  for (std::size_t first = 0; first < vertices.size(); first += 3) {
+    const auto a = static_cast<GLushort>(first);
+    appendTriangleEdges(lines, a, static_cast<GLushort>(a + 1), static_cast<GLushort>(a + 2));
+  }
+  scene.buffers[4] = makeBuffer(GL_ARRAY_BUFFER, vertices.data(), vertices.size());
+  constexpr auto stride = static_cast<GLsizei>(sizeof(CubeVertex));
+  for (int arrayIndex = 0; arrayIndex < 2; ++arrayIndex) {
+    GLuint& array = arrayIndex == 0 ? scene.cube.triangles : scene.cube.lines;
+    gl.glGenVertexArrays(1, &array);
+    gl.glBindVertexArray(array);
+    gl.glBindBuffer(GL_ARRAY_BUFFER, scene.buffers[4]);
+    attribute(positionAttribute, 3, stride, offsetof(CubeVertex, position));
+    attribute(normalAttribute, 3, stride, offsetof(CubeVertex, normal));
+    attribute(textureCoordinateAttribute, 2, stride, offsetof(CubeVertex, textureCoordinate));
+    if (arrayIndex == 1) {
+      scene.buffers[5] = makeBuffer(GL_ELEMENT_ARRAY_BUFFER, lines.data(), lines.size());
+    }
+  }
+  gl.glBindVertexArray(0);
+  gl.glBindBuffer(GL_ARRAY_BUFFER, 0);
+  scene.cube.lineIndexCount = static_cast<GLsizei>(lines.size());
+  scene.cube.vertexCount = static_cast<GLsizei>(vertices.size());
+}
+
+GLuint compileShader(GLenum type, const char* kind, const char* body) {
+  const ShaderEntryPoints& gl = shaderEntryPoints;
+  const GLuint shader = gl.glCreateShader(type);
+  const char* sources[] = {shaderPrologue(scene.dialect), body};
+  gl.glShaderSource(shader, 2, sources, nullptr);
+  gl.glCompileShader(shader);
+  GLint compiled = GL_FALSE;
+  gl.glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+  if (compiled == GL_TRUE) return shader;
+  char log[1024] = "";
+  gl.glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+  std::cout << "[ERROR] The " << kind << " shader did not compile: " << log << std::endl;
+  gl.glDeleteShader(shader);
+  return 0;
+}
+
+bool buildProgram() {
+  const ShaderEntryPoints& gl = shaderEntryPoints;
+  const GLuint vertex = compileShader(GL_VERTEX_SHADER, "vertex", sceneVertexShaderBody);
+  const GLuint fragment = compileShader(GL_FRAGMENT_SHADER, "fragment", sceneFragmentShaderBody);
+  if (vertex == 0 || fragment == 0) {
+    if (vertex != 0) gl.glDeleteShader(vertex);
+    if (fragment != 0) gl.glDeleteShader(fragment);
+    return false;
+  }
+  scene.program = gl.glCreateProgram();
+  gl.glAttachShader(scene.program, vertex);
+  gl.glAttachShader(scene.program, fragment);
+  gl.glLinkProgram(scene.program);
+  // Flagged for deletion; they go when the program does.
+  gl.glDeleteShader(vertex);
+  gl.glDeleteShader(fragment);
+  GLint linked = GL_FALSE;
+  gl.glGetProgramiv(scene.program, GL_LINK_STATUS, &linked);
+  if (linked != GL_TRUE) {
+    char log[1024] = "";
+    gl.glGetProgramInfoLog(scene.program, sizeof log, nullptr, log);
+    std::cout << "[ERROR] The scene's shader program did not link: " << log << std::endl;
+    gl.glDeleteProgram(scene.program);
+    scene.program = 0;
+    return false;
+  }
+
+  const auto location = [&](const char* name) {
+    return gl.glGetUniformLocation(scene.program, name);
+  };
+  Uniforms& u = scene.uniforms;
+  u.modelView = location("modelView");
+  u.projection = location("projection");
+  u.materialColour = location("materialColour");
+  u.materialSpecular = location("materialSpecular");
+  u.materialEmission = location("materialEmission");
+  u.materialShininess = location("materialShininess");
+  u.sceneAmbient = location("sceneAmbient");
+  u.lightAmbient = location("lightAmbient");
+  u.lightDiffuse = location("lightDiffuse");
+  u.lightSpecular = location("lightSpecular");
+  u.lightDirection = location("lightDirection");
+  u.halfVector = location("halfVector");
+  u.renderTexture = location("renderTexture");
+  u.textured = location("textured");
+  return true;
+}
+
+void normalise(GLfloat* vector) {
+  const float length =
+      std::sqrt(vector[0] * vector[0] + vector[1] * vector[1] + vector[2] * vector[2]);
+  for (int i = 0; i < 3; ++i) vector[i] /= length;
+}
+
+// The light and the parts of the material that never change, once.
+void setConstantUniforms() {
+  const ShaderEntryPoints& gl = shaderEntryPoints;
+  const Uniforms& u = scene.uniforms;
+  gl.glUseProgram(scene.program);
+  gl.glUniform4fv(u.materialSpecular, 1, modelSpecular);
+  gl.glUniform4fv(u.materialEmission, 1, materialEmission);
+  gl.glUniform1f(u.materialShininess, modelShininess);
+  gl.glUniform4fv(u.sceneAmbient, 1, globalAmbient);
+  gl.glUniform4fv(u.lightAmbient, 1, light0.ambient);
+  gl.glUniform4fv(u.lightDiffuse, 1, light0.diffuse);
+  gl.glUniform4fv(u.lightSpecular, 1, light0.specular);
+  // A directional light: GL normalises its direction and takes the half vector between
+  // it and the viewer's fixed direction (0, 0, 1), there being no local viewer.
+  GLfloat direction[3] = {light0.position[0], light0.position[1], light0.position[2]};
+  normalise(direction);
+  GLfloat half[3] = {direction[0], direction[1], direction[2] + 1.0f};
+  normalise(half);
+  gl.glUniform3fv(u.lightDirection, 1, direction);
+  gl.glUniform3fv(u.halfVector, 1, half);
+  gl.glUniform1i(u.renderTexture, 0);
+  gl.glUseProgram(0);
+}
+
+GLuint makeRenderbuffer(GLsizei samples, GLenum format) {
+  const ExtensionEntryPoints& fbo = extensionEntryPoints;
+  GLuint renderbuffer = 0;
+  fbo.glGenRenderbuffers(1, &renderbuffer);
+  fbo.glBindRenderbuffer(GL_RENDERBUFFER, renderbuffer);
+  if (samples > 0) {
+    fbo.glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, renderTargetSize,
+                                         renderTargetSize);
+  } else {
+    fbo.glRenderbufferStorage(GL_RENDERBUFFER, format, renderTargetSize, renderTargetSize);
+  }
+  fbo.glBindRenderbuffer(GL_RENDERBUFFER, 0);
+  return renderbuffer;
+}
+
+// The render texture (its mipmaps come from glGenerateMipmap each frame: core profiles
+// have no GL_GENERATE_MIPMAP) and the two framebuffers around it.
+void createRenderTargets(ShaderDialect dialect) {
+  const ExtensionEntryPoints& fbo = extensionEntryPoints;
+  AppState& state = appState;
+  // ES takes sized depth formats only, and resolves a multisample image only into one of
+  // the same format, so its colour renderbuffer matches the texture.
+  const GLenum colourFormat = dialect == ShaderDialect::es3 ? GL_RGBA8 : GL_RGB8;
+  const GLenum depthFormat =
+      dialect == ShaderDialect::es3 ? GL_DEPTH_COMPONENT24 : GL_DEPTH_COMPONENT;
+
+  glGenTextures(1, &state.renderTexture);
+  glBindTexture(GL_TEXTURE_2D, state.renderTexture);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, renderTargetSize, renderTargetSize, 0, GL_RGBA,
+               GL_UNSIGNED_BYTE, nullptr);
+  glBindTexture(GL_TEXTURE_2D, 0);
+
+  fbo.glGenFramebuffers(1, &state.msaaFramebuffer);
+  fbo.glBindFramebuffer(GL_FRAMEBUFFER, state.msaaFramebuffer);
+  state.msaaColorRenderbuffer = makeRenderbuffer(state.msaaSamples, colourFormat);
+  state.msaaDepthRenderbuffer = makeRenderbuffer(state.msaaSamples, depthFormat);
+  fbo.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                state.msaaColorRenderbuffer);
+  fbo.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                                state.msaaDepthRenderbuffer);
+
+  fbo.glGenFramebuffers(1, &state.textureFramebuffer);
+  fbo.glBindFramebuffer(GL_FRAMEBUFFER, state.textureFramebuffer);
+  state.textureDepthRenderbuffer = makeRenderbuffer(0, depthFormat);
+  fbo.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                             state.renderTexture, 0);
+  fbo.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                                state.textureDepthRenderbuffer);
+
+  printFramebufferAttachments(state.msaaFramebuffer);
+  reportFramebufferStatus(state.msaaFramebuffer);
+  fbo.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void setEnabled(GLenum capability, bool enabled) {
+  if (enabled) {
+    glEnable(capability);
+  } else {
+    glDisable(capability);
+  }
+}
+
+// Triangles, their edges or their vertices, after the draw mode; depth test and culling
+// follow it too.
+void drawMesh(const Mesh& mesh, bool stripTable) {
+  const ShaderEntryPoints& gl = shaderEntryPoints;
+  const DrawModeInfo& mode = drawModes[appState.drawMode];
+  setEnabled(GL_DEPTH_TEST, mode.depthTestAndCulling);
+  setEnabled(GL_CULL_FACE, mode.depthTestAndCulling);
+  if (mode.drawnAs == DrawnAs::edges) {
+    gl.glBindVertexArray(mesh.lines);
+    glDrawElements(GL_LINES, mesh.lineIndexCount, GL_UNSIGNED_SHORT, nullptr);
+  } else if (mode.drawnAs == DrawnAs::vertices) {
+    gl.glBindVertexArray(mesh.triangles);
+    glDrawArrays(GL_POINTS, 0, mesh.vertexCount);
+  } else if (stripTable) {
+    gl.glBindVertexArray(mesh.triangles);
+    std::size_t first = 0;
+    for (std::size_t draw = 0; draw < modelDrawCount; ++draw) {
+      glDrawElements(modelDraws[draw].mode, modelDraws[draw].count, GL_UNSIGNED_SHORT,
+                     reinterpret_cast<const void*>(first * sizeof(GLushort)));
+      first += static_cast<std::size_t>(modelDraws[draw].count);
+    }
+  } else {
+    gl.glBindVertexArray(mesh.triangles);
+    glDrawArrays(GL_TRIANGLES, 0, mesh.vertexCount);
+  }
+  gl.glBindVertexArray(0);
+}
+
+void useMatrices(const Matrix4& projection, const Matrix4& modelView) {
+  const ShaderEntryPoints& gl = shaderEntryPoints;
+  gl.glUniformMatrix4fv(scene.uniforms.projection, 1, GL_FALSE, projection.m);
+  gl.glUniformMatrix4fv(scene.uniforms.modelView, 1, GL_FALSE, modelView.m);
+}
+
+}  // namespace
+
+bool createShaderRenderer(ShaderDialect dialect) {
+  scene.dialect = dialect;
+  if (!buildProgram()) return false;
+  setConstantUniforms();
+  buildModelMesh();
+  buildCubeMesh();
+  glDepthFunc(GL_LEQUAL);
+  createRenderTargets(dialect);
+  return true;
+}
+
+void renderToTextureWithShaders(const ModelTurn& turn) {
+  const AppState& state = appState;
+  const ExtensionEntryPoints& fbo = extensionEntryPoints;
+  const ShaderEntryPoints& gl = shaderEntryPoints;
+
+  fbo.glBindFramebuffer(GL_FRAMEBUFFER,
+                        state.msaaEnabled ? state.msaaFramebuffer : state.textureFramebuffer);
+  glViewport(0, 0, renderTargetSize, renderTargetSize);
+  glClearColor(1, 1, 1, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  // Moved down first, then turned: the model turns about the middle of its height.
+  const Matrix4 modelView = translationMatrix(0, 0, -modelDistance) *
+                            rotationMatrix(turn.x, 1, 0, 0) * rotationMatrix(turn.y, 0, 1, 0) *
+                            rotationMatrix(turn.z, 0, 0, 1) *
+                            translationMatrix(0, -modelCentreHeight, 0);
+  gl.glUseProgram(scene.program);
+  useMatrices(perspectiveMatrix(modelFieldOfViewDegrees, 1.0, modelNearDistance, modelFarDistance),
+              modelView);
+  gl.glUniform4fv(scene.uniforms.materialColour, 1, modelColour);
+  gl.glUniform1i(scene.uniforms.textured, 0);
+  drawMesh(scene.model, true);
+  gl.glUseProgram(0);
+
+  if (state.msaaEnabled) {
+    // The resolve: only colour is copied; the texture framebuffer's depth is not needed.
+    fbo.glBindFramebuffer(GL_READ_FRAMEBUFFER, state.msaaFramebuffer);
+    fbo.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, state.textureFramebuffer);
+    fbo.glBlitFramebuffer(0, 0, renderTargetSize, renderTargetSize, 0, 0, renderTargetSize,
+                          renderTargetSize, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  }
+
+  glBindTexture(GL_TEXTURE_2D, state.renderTexture);
+  fbo.glGenerateMipmap(GL_TEXTURE_2D);
+  glBindTexture(GL_TEXTURE_2D, 0);
+
+  fbo.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void drawCubeWithShaders() {
+  const AppState& state = appState;
+  const ShaderEntryPoints& gl = shaderEntryPoints;
+
+  glViewport(0, 0, state.windowWidth, state.windowHeight);
+  glClearColor(0, 0, 0, 0);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+
+  const Matrix4 projection = perspectiveMatrix(windowFieldOfViewDegrees,
+                                               windowAspect(state.windowWidth, state.windowHeight),
+                                               windowNearDistance, windowFarDistance);
+  const Matrix4 modelView = translationMatrix(0, 0, -state.cameraDistance) *
+                            rotationMatrix(state.cameraAngleX, 1, 0, 0) *
+                            rotationMatrix(state.cameraAngleY, 0, 1, 0);
+  gl.glUseProgram(scene.program);
+  useMatrices(projection, modelView);
+  gl.glUniform4fv(scene.uniforms.materialColour, 1, cubeColour);
+  gl.glUniform1i(scene.uniforms.textured, 1);
+  gl.glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, state.renderTexture);
+  drawMesh(scene.cube, false);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  gl.glUseProgram(0);
+}
+
+void releaseShaderRenderer() {
+  const ShaderEntryPoints& gl = shaderEntryPoints;
+  if (scene.program == 0) return;
+  const GLuint arrays[] = {scene.model.triangles, scene.model.lines, scene.cube.triangles,
+                           scene.cube.lines};
+  gl.glDeleteVertexArrays(4, arrays);
+  gl.glDeleteBuffers(6, scene.buffers);
+  gl.glDeleteProgram(scene.program);
+  scene = ShaderScene{};
+}
+
+GLuint shaderRendererProgram() { return scene.program; }
