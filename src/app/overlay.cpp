@@ -69,7 +69,7 @@ void drawInfoOverlay() {
   formatRenderTimeLine(line, sizeof line, state.renderToTextureMs);
   drawText2D(line, 1, state.windowHeight - 2 * lineHeight, white, overlayFont());
 
-  drawText2D("Press SPACE to toggle MSAA.", 1, 1, white, overlayFont());
+  drawText2D(keyHint, 1, 1, white, overlayFont());
 
   endOverlay();
 }
@@ -93,17 +93,4 @@ void drawFpsOverlay() {
              appState.windowHeight - lineHeight, yellow, overlayFont());
 
   endOverlay();
-}
-
-void formatMsaaLine(char* text, std::size_t size, int samples, bool enabled) {
-  // The sample count stays shown while MSAA is off.
-  std::snprintf(text, size, "MSAA: %d%s", samples, enabled ? "" : " (off)");
-}
-
-void formatRenderTimeLine(char* text, std::size_t size, float milliseconds) {
-  std::snprintf(text, size, "Render-To-Texture Time: %.3f ms", static_cast<double>(milliseconds));
-}
-
-void formatFrameRate(char* text, std::size_t size, int frames, double seconds) {
-  std::snprintf(text, size, "%.1f FPS", frames / seconds);
 }

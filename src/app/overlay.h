@@ -2,7 +2,7 @@
 // hint at the left, the frame rate at the top right.
 #pragma once
 
-#include <cstddef>
+#include "app/overlay_text.h"
 
 // Draws a string of bitmap text at a window position (origin bottom left) in the given
 // RGBA colour, unlit and untextured. Restores lighting and the current colour, and
@@ -15,8 +15,3 @@ void drawInfoOverlay();
 // Counts frames and draws the rate in yellow at the top right, refreshed about once a
 // second. Formats nothing in between.
 void drawFpsOverlay();
-
-// The texts themselves, formatted into the caller's buffer (nothing is allocated).
-void formatMsaaLine(char* text, std::size_t size, int samples, bool enabled);
-void formatRenderTimeLine(char* text, std::size_t size, float milliseconds);
-void formatFrameRate(char* text, std::size_t size, int frames, double seconds);

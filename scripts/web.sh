@@ -1,0 +1,95 @@
+# The browser build: the shader renderer and the page in web/, compiled with Debian's
+# Emscripten into build-web/, and its zip. Sourced after common.sh, not run.
+
+web_build_dir="$repo_root/build-web"
+web_packages=(emscripten python3)
+web_test_packages=(chromium nodejs)
+
+# The program's sources that run in the browser: everything but the toolkit, the
+# fixed-function drawing and the window system.
+web_sources=(
+  src/web/main.cpp
+  src/web/proc_address_web.cpp
+  src/web/missing_gl.cpp
+  src/render/matrix.cpp
+  src/render/scene_shader.cpp
+  src/render/shader_entry_points.cpp
+  src/render/shader_renderer.cpp
+  src/app/app_state.cpp
+  src/app/controls.cpp
+  src/app/extension_entry_points.cpp
+  src/app/frame_view.cpp
+  src/app/overlay_text.cpp
+  src/inspect/framebuffer_attachments.cpp
+  src/inspect/framebuffer_status.cpp
+  src/scene/cube_faces.cpp
+  src/scene/lighting.cpp
+  src/timing/stopwatch.cpp
+  src/platform/ticks.cpp
+)
+
+# build_web: builds build-web/msaa-cube.{html,js,wasm}.
+build_web() {
+  ensure_packages "${build_packages[@]}" "${web_packages[@]}"
+  # The teapot tables come from the native generator.
+  cmake -S "$repo_root" -B "$repo_root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build "$repo_root/build" --target model-tables >/dev/null
+
+  mkdir -p "$web_build_dir"
+  # The zip holds the html, the js and the wasm only, so the style goes into the page.
+  python3 - "$repo_root/web/index.html" "$repo_root/web/style.css" \
+    "$web_build_dir/shell.html" <<'PYTHON'
+import sys
+page, style, out = sys.argv[1:]
+html = open(page, encoding="utf-8").read()
+css = open(style, encoding="utf-8").read()
+placeholder = "/* style.css */"
+if placeholder not in html:
+    sys.exit("web/index.html has no " + placeholder + " placeholder")
+open(out, "w", encoding="utf-8").write(html.replace(placeholder, css.rstrip("\n")))
+PYTHON
+
+  local sources=()
+  local source
+  for source in "${web_sources[@]}"; do sources+=("$repo_root/$source"); done
+  sources+=("$repo_root/build/generated/model_tables.cpp")
+
+  # Debian's emcc runs its tools on the system node, which finds Debian's modules here.
+  NODE_PATH=/usr/share/nodejs emcc -std=c++17 -O2 -Wall -Wextra -Wpedantic \
+    -I"$repo_root/src" "${sources[@]}" \
+    -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sENVIRONMENT=web -sMINIFY_HTML=0 \
+    -sEXPORTED_FUNCTIONS=_main,_msaaCubeToggleMsaa,_msaaCubeCycleDrawMode,_msaaCubeReadRenderTexture \
+    -sEXPORTED_RUNTIME_METHODS=HEAPU8 \
+    --shell-file "$web_build_dir/shell.html" --pre-js "$repo_root/web/page.js" \
+    -o "$web_build_dir/msaa-cube.html"
+}
+
+# make_web_zip OUTPUT_DIR VERSION: writes OUTPUT_DIR/msaa-cube-VERSION-web.zip from a
+# fresh web build and prints its path.
+make_web_zip() {
+  local output_dir=$1 version=$2
+  build_web
+  ensure_packages zip
+  local zip_path="$output_dir/msaa-cube-$version-web.zip"
+  rm -f "$zip_path"
+  (cd "$web_build_dir" && zip -q -X "$zip_path" msaa-cube.html msaa-cube.js msaa-cube.wasm)
+  echo "$zip_path"
+}
+
+# serve_web [PORT]: builds the page and serves build-web/ on 127.0.0.1 only, until
+# interrupted.
+serve_web() {
+  local port=${1:-8000}
+  build_web
+  echo "Serving the page at http://127.0.0.1:$port/msaa-cube.html (Ctrl+C stops)"
+  exec python3 -m http.server "$port" --bind 127.0.0.1 --directory "$web_build_dir"
+}
+
+# run_web_tests: builds the page and runs its tests in headless Chromium.
+run_web_tests() {
+  ensure_packages "${web_test_packages[@]}"
+  # npm comes with some Node.js packages (NodeSource's) and separately with Debian's.
+  command -v npm >/dev/null || ensure_packages npm
+  build_web
+  (cd "$repo_root/tests/web" && npm ci --no-audit --no-fund --loglevel=error && node --test)
+}

@@ -1,0 +1,17 @@
+// Formatting the MSAA line, the pass time and the frame rate.
+#include "app/overlay_text.h"
+
+#include <cstdio>
+
+void formatMsaaLine(char* text, std::size_t size, int samples, bool enabled) {
+  // The sample count stays shown while MSAA is off.
+  std::snprintf(text, size, "MSAA: %d%s", samples, enabled ? "" : " (off)");
+}
+
+void formatRenderTimeLine(char* text, std::size_t size, float milliseconds) {
+  std::snprintf(text, size, "Render-To-Texture Time: %.3f ms", static_cast<double>(milliseconds));
+}
+
+void formatFrameRate(char* text, std::size_t size, int frames, double seconds) {
+  std::snprintf(text, size, "%.1f FPS", frames / seconds);
+}

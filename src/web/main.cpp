@@ -1,0 +1,248 @@
+// msaa-cube in the browser: the shader renderer on a WebGL 2 canvas. The start-up
+// report goes to standard output, which the page shows in its report box; the MSAA
+// state, the pass time, the frame rate and the draw mode go to the page's own text.
+//
+//   space       toggle MSAA (also the page's MSAA button)
+//   d, D        filled -> wireframe -> points (also the page's draw-mode button)
+//   left drag   turn the cube
+//   right drag  move the camera nearer or farther
+#include <GL/gl.h>
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cstdint>
+#include <cstring>
+#include <iostream>
+
+#include "app/app_state.h"
+#include "app/controls.h"
+#include "app/extension_entry_points.h"
+#include "app/frame_view.h"
+#include "app/overlay_text.h"
+#include "render/shader_entry_points.h"
+#include "render/shader_renderer.h"
+#include "timing/stopwatch.h"
+
+extern "C" {
+void msaaCubeToggleMsaa();
+void msaaCubeCycleDrawMode();
+}
+
+namespace {
+
+constexpr const char* canvasSelector = "#canvas";
+
+// The frame-rate counter, as on the desktop: the text is refreshed about once a second.
+struct FrameRate {
+  int frames = 0;
+  Stopwatch stopwatch;
+  char text[32] = "0.0 FPS";
+};
+FrameRate frameRate;
+
+// The off-screen image, read back on request for the page's tests.
+std::uint8_t renderTexturePixels[renderTargetSize * renderTargetSize * 4];
+
+// Into the page's element of that id (web/page.js).
+EM_JS(void, showText, (const char* id, const char* text),
+      { Module.msaaCubeShowText(UTF8ToString(id), UTF8ToString(text)); });
+
+void showMsaaState() {
+  char line[64];
+  formatMsaaLine(line, sizeof line, appState.msaaSamples, appState.msaaEnabled);
+  showText("msaa-state", line);
+}
+
+void showDrawMode() { showText("draw-mode", drawModes[appState.drawMode].name); }
+
+const char* glString(GLenum name) {
+  const auto* text = reinterpret_cast<const char*>(glGetString(name));
+  return text != nullptr ? text : "(none)";
+}
+
+// The framebuffer functions WebGL 2 has: all of the desktop's but the 1-D and 3-D
+// texture attachments, which ES lacks and this program never calls.
+bool loadFramebufferFunctions() {
+  using platform::lookUpInto;
+  ExtensionEntryPoints& fbo = extensionEntryPoints;
+  bool allFound = true;
+  allFound &= lookUpInto(fbo.glGenFramebuffers, "glGenFramebuffers");
+  allFound &= lookUpInto(fbo.glDeleteFramebuffers, "glDeleteFramebuffers");
+  allFound &= lookUpInto(fbo.glBindFramebuffer, "glBindFramebuffer");
+  allFound &= lookUpInto(fbo.glCheckFramebufferStatus, "glCheckFramebufferStatus");
+  allFound &= lookUpInto(fbo.glGetFramebufferAttachmentParameteriv,
+                         "glGetFramebufferAttachmentParameteriv");
+  allFound &= lookUpInto(fbo.glGenerateMipmap, "glGenerateMipmap");
+  allFound &= lookUpInto(fbo.glFramebufferTexture2D, "glFramebufferTexture2D");
+  allFound &= lookUpInto(fbo.glFramebufferTextureLayer, "glFramebufferTextureLayer");
+  allFound &= lookUpInto(fbo.glFramebufferRenderbuffer, "glFramebufferRenderbuffer");
+  allFound &= lookUpInto(fbo.glIsFramebuffer, "glIsFramebuffer");
+  allFound &= lookUpInto(fbo.glBlitFramebuffer, "glBlitFramebuffer");
+  allFound &= lookUpInto(fbo.glGenRenderbuffers, "glGenRenderbuffers");
+  allFound &= lookUpInto(fbo.glDeleteRenderbuffers, "glDeleteRenderbuffers");
+  allFound &= lookUpInto(fbo.glBindRenderbuffer, "glBindRenderbuffer");
+  allFound &= lookUpInto(fbo.glRenderbufferStorage, "glRenderbufferStorage");
+  allFound &= lookUpInto(fbo.glRenderbufferStorageMultisample, "glRenderbufferStorageMultisample");
+  allFound &= lookUpInto(fbo.glGetRenderbufferParameteriv, "glGetRenderbufferParameteriv");
+  allFound &= lookUpInto(fbo.glIsRenderbuffer, "glIsRenderbuffer");
+  return allFound;
+}
+
+EM_BOOL onAnimationFrame(double /*time*/, void* /*userData*/) {
+  AppState& state = appState;
+  const ModelTurn turn = modelTurnAt(static_cast<float>(state.animationStopwatch.elapsedSeconds()));
+  // As on the desktop the span covers issuing the pass, not its completion.
+  state.renderStopwatch.start();
+  if (state.fboSupported) renderToTextureWithShaders(turn);
+  state.renderStopwatch.stop();
+  state.renderToTextureMs = static_cast<float>(state.renderStopwatch.elapsedMilliseconds());
+  drawCubeWithShaders();
+
+  ++frameRate.frames;
+  const double seconds = frameRate.stopwatch.elapsedSeconds();
+  if (seconds >= 1.0) {
+    formatFrameRate(frameRate.text, sizeof frameRate.text, frameRate.frames, seconds);
+    frameRate.frames = 0;
+    frameRate.stopwatch.start();
+    char line[64];
+    formatRenderTimeLine(line, sizeof line, state.renderToTextureMs);
+    showText("frame-rate", frameRate.text);
+    showText("pass-time", line);
+  }
+  return EM_TRUE;
+}
+
+bool isKey(const EmscriptenKeyboardEvent* event, const char* key) {
+  return std::strcmp(event->key, key) == 0;
+}
+
+// Space and D act on key down; their key up is swallowed too, so a focused button does
+// not take the same space as a click.
+EM_BOOL onKeyEvent(int eventType, const EmscriptenKeyboardEvent* event, void* /*userData*/) {
+  if (event->ctrlKey || event->altKey || event->metaKey) return EM_FALSE;
+  const bool space = isKey(event, " ");
+  const bool d = isKey(event, "d") || isKey(event, "D");
+  if (!space && !d) return EM_FALSE;
+  if (eventType == EMSCRIPTEN_EVENT_KEYDOWN && !event->repeat) {
+    if (space) {
+      msaaCubeToggleMsaa();
+    } else {
+      msaaCubeCycleDrawMode();
+    }
+  }
+  return EM_TRUE;
+}
+
+PointerButton pointerButton(unsigned short button) {
+  // DOM buttons: 0 main (left), 2 secondary (right).
+  return button == 0   ? PointerButton::left
+         : button == 2 ? PointerButton::right
+                       : PointerButton::other;
+}
+
+// Positions are the page's client coordinates: only their differences turn or move
+// anything, and moves and releases are watched on the whole document.
+EM_BOOL onMouseEvent(int eventType, const EmscriptenMouseEvent* event, void* /*userData*/) {
+  const int x = static_cast<int>(event->clientX);
+  const int y = static_cast<int>(event->clientY);
+  switch (eventType) {
+    case EMSCRIPTEN_EVENT_MOUSEDOWN:
+      pressPointer(pointerButton(event->button), true, x, y);
+      return EM_TRUE;
+    case EMSCRIPTEN_EVENT_MOUSEUP:
+      pressPointer(pointerButton(event->button), false, x, y);
+      return EM_FALSE;
+    case EMSCRIPTEN_EVENT_MOUSEMOVE:
+      if (appState.mouseLeftDown || appState.mouseRightDown) dragPointer(x, y);
+      return EM_FALSE;
+    default:
+      return EM_FALSE;
+  }
+}
+
+bool createContext() {
+  EmscriptenWebGLContextAttributes attributes;
+  emscripten_webgl_init_context_attributes(&attributes);
+  attributes.majorVersion = 2;
+  attributes.minorVersion = 0;
+  // The canvas is the window: opaque, with depth and stencil, and not multisampled
+  // itself; only the off-screen image is.
+  attributes.alpha = EM_FALSE;
+  attributes.depth = EM_TRUE;
+  attributes.stencil = EM_TRUE;
+  attributes.antialias = EM_FALSE;
+  const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context =
+      emscripten_webgl_create_context(canvasSelector, &attributes);
+  if (context <= 0) {
+    std::cout << "[ERROR] This browser gives no WebGL 2 context." << std::endl;
+    return false;
+  }
+  emscripten_webgl_make_context_current(context);
+  return true;
+}
+
+}  // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void msaaCubeToggleMsaa() {
+  toggleMsaa();
+  showMsaaState();
+}
+
+EMSCRIPTEN_KEEPALIVE void msaaCubeCycleDrawMode() {
+  cycleDrawMode();
+  showDrawMode();
+}
+
+// The last off-screen image, RGBA rows bottom first, renderTargetSize square.
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* msaaCubeReadRenderTexture() {
+  extensionEntryPoints.glBindFramebuffer(GL_FRAMEBUFFER, appState.textureFramebuffer);
+  glReadPixels(0, 0, renderTargetSize, renderTargetSize, GL_RGBA, GL_UNSIGNED_BYTE,
+               renderTexturePixels);
+  extensionEntryPoints.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  return renderTexturePixels;
+}
+
+}  // extern "C"
+
+int main() {
+  resetAppState();
+  if (!createContext()) return 1;
+  std::cout << "GL_VERSION: " << glString(GL_VERSION) << std::endl;
+  std::cout << "GL_RENDERER: " << glString(GL_RENDERER) << std::endl;
+  std::cout << "GL_SHADING_LANGUAGE_VERSION: " << glString(GL_SHADING_LANGUAGE_VERSION)
+            << std::endl;
+
+  if (!loadShaderEntryPoints()) {
+    std::cout << "[ERROR] WebGL 2 lacks a function the shader renderer needs." << std::endl;
+    return 1;
+  }
+  appState.fboSupported = loadFramebufferFunctions();
+  if (appState.fboSupported) {
+    std::cout << "Video card supports framebuffer objects (core in WebGL 2)." << std::endl;
+  } else {
+    std::cout << "Video card does NOT support framebuffer objects." << std::endl;
+  }
+  if (!createShaderRenderer(ShaderDialect::es3)) return 1;
+
+  appState.windowWidth = 800;
+  appState.windowHeight = 600;
+  emscripten_set_canvas_element_size(canvasSelector, appState.windowWidth, appState.windowHeight);
+
+  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE, onKeyEvent);
+  emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE, onKeyEvent);
+  emscripten_set_mousedown_callback(canvasSelector, nullptr, EM_TRUE, onMouseEvent);
+  // Drags go on outside the canvas, as a desktop window keeps the pointer while a
+  // button is held.
+  emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE, onMouseEvent);
+  emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE,
+                                    onMouseEvent);
+
+  showMsaaState();
+  showDrawMode();
+  showText("key-hint", keyHint);
+  appState.animationStopwatch.start();
+  emscripten_request_animation_frame_loop(onAnimationFrame, nullptr);
+  return 0;
+}
