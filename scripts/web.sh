@@ -25,7 +25,7 @@ web_sources=(
   src/scene/cube_faces.cpp
   src/scene/lighting.cpp
   src/timing/stopwatch.cpp
-  src/platform/ticks.cpp
+  src/platform/ticks_posix.cpp
 )
 
 # build_web: builds build-web/msaa-cube.{html,js,wasm}.

@@ -306,8 +306,15 @@ void createRenderTargets(ShaderDialect dialect) {
                                 state.textureDepthRenderbuffer);
 
   printFramebufferAttachments(state.msaaFramebuffer);
-  reportFramebufferStatus(state.msaaFramebuffer);
+  state.msaaAvailable = reportFramebufferStatus(state.msaaFramebuffer);
   fbo.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+
+  // As on the fixed-function path: an incomplete multisample framebuffer is never drawn
+  // into; the model goes straight into the texture's framebuffer.
+  state.msaaEnabled = state.msaaAvailable;
+  if (!state.msaaAvailable) {
+    std::cout << "MSAA is off: the multisample framebuffer is not complete." << std::endl;
+  }
 }
 
 void setEnabled(GLenum capability, bool enabled) {

@@ -10,9 +10,12 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <iostream>
+#include <iterator>
+#include <string_view>
 
 #include "app/app_state.h"
 #include "app/controls.h"
@@ -63,28 +66,15 @@ const char* glString(GLenum name) {
 // The framebuffer functions WebGL 2 has: all of the desktop's but the 1-D and 3-D
 // texture attachments, which ES lacks and this program never calls.
 bool loadFramebufferFunctions() {
-  using platform::lookUpInto;
-  ExtensionEntryPoints& fbo = extensionEntryPoints;
+  constexpr std::string_view absentFromEs[] = {"glFramebufferTexture1D", "glFramebufferTexture3D"};
   bool allFound = true;
-  allFound &= lookUpInto(fbo.glGenFramebuffers, "glGenFramebuffers");
-  allFound &= lookUpInto(fbo.glDeleteFramebuffers, "glDeleteFramebuffers");
-  allFound &= lookUpInto(fbo.glBindFramebuffer, "glBindFramebuffer");
-  allFound &= lookUpInto(fbo.glCheckFramebufferStatus, "glCheckFramebufferStatus");
-  allFound &= lookUpInto(fbo.glGetFramebufferAttachmentParameteriv,
-                         "glGetFramebufferAttachmentParameteriv");
-  allFound &= lookUpInto(fbo.glGenerateMipmap, "glGenerateMipmap");
-  allFound &= lookUpInto(fbo.glFramebufferTexture2D, "glFramebufferTexture2D");
-  allFound &= lookUpInto(fbo.glFramebufferTextureLayer, "glFramebufferTextureLayer");
-  allFound &= lookUpInto(fbo.glFramebufferRenderbuffer, "glFramebufferRenderbuffer");
-  allFound &= lookUpInto(fbo.glIsFramebuffer, "glIsFramebuffer");
-  allFound &= lookUpInto(fbo.glBlitFramebuffer, "glBlitFramebuffer");
-  allFound &= lookUpInto(fbo.glGenRenderbuffers, "glGenRenderbuffers");
-  allFound &= lookUpInto(fbo.glDeleteRenderbuffers, "glDeleteRenderbuffers");
-  allFound &= lookUpInto(fbo.glBindRenderbuffer, "glBindRenderbuffer");
-  allFound &= lookUpInto(fbo.glRenderbufferStorage, "glRenderbufferStorage");
-  allFound &= lookUpInto(fbo.glRenderbufferStorageMultisample, "glRenderbufferStorageMultisample");
-  allFound &= lookUpInto(fbo.glGetRenderbufferParameteriv, "glGetRenderbufferParameteriv");
-  allFound &= lookUpInto(fbo.glIsRenderbuffer, "glIsRenderbuffer");
+  for (const EntryPointLookup& entryPoint : framebufferEntryPointTable) {
+    const bool found =
+        entryPoint.lookUp(extensionEntryPoints, entryPoint.name, platform::lookUpProcAddress);
+    const bool needed = std::find(std::begin(absentFromEs), std::end(absentFromEs),
+                                  entryPoint.name) == std::end(absentFromEs);
+    if (needed) allFound &= found;
+  }
   return allFound;
 }
 
@@ -93,7 +83,7 @@ EM_BOOL onAnimationFrame(double /*time*/, void* /*userData*/) {
   const ModelTurn turn = modelTurnAt(static_cast<float>(state.animationStopwatch.elapsedSeconds()));
   // As on the desktop the span covers issuing the pass, not its completion.
   state.renderStopwatch.start();
-  if (state.fboSupported) renderToTextureWithShaders(turn);
+  renderToTextureWithShaders(turn);
   state.renderStopwatch.stop();
   state.renderToTextureMs = static_cast<float>(state.renderStopwatch.elapsedMilliseconds());
   drawCubeWithShaders();
@@ -219,11 +209,12 @@ int main() {
     return 1;
   }
   appState.fboSupported = loadFramebufferFunctions();
-  if (appState.fboSupported) {
-    std::cout << "Video card supports framebuffer objects (core in WebGL 2)." << std::endl;
-  } else {
-    std::cout << "Video card does NOT support framebuffer objects." << std::endl;
+  if (!appState.fboSupported) {
+    // The shader renderer draws nothing without its render targets.
+    std::cout << "[ERROR] This WebGL 2 lacks framebuffer objects." << std::endl;
+    return 1;
   }
+  std::cout << "Video card supports framebuffer objects (core in WebGL 2)." << std::endl;
   if (!createShaderRenderer(ShaderDialect::es3)) return 1;
 
   appState.windowWidth = 800;

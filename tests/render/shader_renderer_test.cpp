@@ -106,10 +106,8 @@ class ShaderRendererTest : public ::testing::Test {
     std::ostringstream quiet;
     std::streambuf* previous = std::cout.rdbuf(quiet.rdbuf());
 
+    // The binary's window has been through the program's start-up.
     compatibilityWindow = glutGetWindow();
-    setUpGlState();
-    createRenderTexture();
-    createRenderTargets();
     fixedTargets = takeTargetIds();
 
     glutInitContextVersion(3, 3);
