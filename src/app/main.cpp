@@ -14,6 +14,7 @@
 //
 // msaa-cube --help lists the options: --samples N, --probe, --probe-picture FILE.png,
 // --screenshot FILE.png, --frames K, --version.
+//   --renderer=core   the same frame drawn by shaders in a GL 3.3 core-profile context
 #include <GL/freeglut.h>
 
 #include <iostream>
@@ -21,6 +22,8 @@
 #include "app/app_state.h"
 #include "app/command_line.h"
 #include "app/screenshot.h"
+#include "app/core_startup.h"
+#include "app/renderer_option.h"
 #include "app/startup.h"
 #include "inspect/driver_caps.h"
 #include "inspect/multisample_probe.h"
@@ -53,6 +56,7 @@ int runProbe(const CommandLineOptions& options) {
 int main(int argc, char** argv) {
   // Before the toolkit opens the display: --help, --version and the usage errors of the
   // program's own options need none, and nothing is made before a usage error.
+  const Renderer renderer = takeRendererOption(argc, argv);
   const CommandLineOptions options = readCommandLineOrExit(argc, argv, OtherArguments::passOver);
 
   resetAppState();
@@ -62,7 +66,11 @@ int main(int argc, char** argv) {
     appState.msaaSamples = *options.samples;
     startUpOptions.refuseSamplesAboveMaximum = true;
   }
-  startUp(argc, argv, startUpOptions);
+  if (renderer == Renderer::core) {
+    startUpCore(argc, argv);
+  } else {
+    startUp(argc, argv, startUpOptions);
+  }
 
   if (options.probe) return runProbe(options);
   if (!options.screenshotPath.empty()) {

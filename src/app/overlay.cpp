@@ -75,14 +75,8 @@ void drawInfoOverlay() {
 }
 
 void drawFpsOverlay() {
-  AppState& state = appState;
-  ++state.fpsFrameCount;
-  const double seconds = state.fpsStopwatch.elapsedSeconds();
-  if (seconds >= 1.0) {
-    formatFrameRate(state.fpsText, sizeof state.fpsText, state.fpsFrameCount, seconds);
-    state.fpsFrameCount = 0;
-    state.fpsStopwatch.start();
-  }
+  const AppState& state = appState;
+  countFrameForRate();
 
   if (!windowHasArea()) return;
   beginOverlay();

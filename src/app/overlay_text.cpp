@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include "app/app_state.h"
+
 void formatMsaaLine(char* text, std::size_t size, int samples, bool enabled) {
   // The sample count stays shown while MSAA is off.
   std::snprintf(text, size, "MSAA: %d%s", samples, enabled ? "" : " (off)");
@@ -14,4 +16,15 @@ void formatRenderTimeLine(char* text, std::size_t size, float milliseconds) {
 
 void formatFrameRate(char* text, std::size_t size, int frames, double seconds) {
   std::snprintf(text, size, "%.1f FPS", frames / seconds);
+}
+
+bool countFrameForRate() {
+  AppState& state = appState;
+  ++state.fpsFrameCount;
+  const double seconds = state.fpsStopwatch.elapsedSeconds();
+  if (seconds < 1.0) return false;
+  formatFrameRate(state.fpsText, sizeof state.fpsText, state.fpsFrameCount, seconds);
+  state.fpsFrameCount = 0;
+  state.fpsStopwatch.start();
+  return true;
 }

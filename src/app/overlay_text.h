@@ -9,3 +9,7 @@ void formatRenderTimeLine(char* text, std::size_t size, float milliseconds);
 void formatFrameRate(char* text, std::size_t size, int frames, double seconds);
 
 inline constexpr const char* keyHint = "Press SPACE to toggle MSAA.";
+
+// Counts one frame for the frame-rate text in AppState and reformats the text once a
+// second or more has passed since it last was; returns whether it did.
+bool countFrameForRate();

@@ -14,7 +14,8 @@
 // framebuffer slots of extensionEntryPoints loaded. Builds the program, the buffers and
 // vertex arrays, the render texture and both render targets (their ids go to appState,
 // as with the fixed-function path), and prints the attachment report and the verdict
-// of the multisample framebuffer, which decides msaaAvailable and msaaEnabled. On a shader that does not build it prints one
+// of the multisample framebuffer, which decides msaaAvailable and msaaEnabled. On a shader that
+// does not build it prints one
 // "[ERROR] " line with the driver's log and returns false.
 bool createShaderRenderer(ShaderDialect dialect);
 

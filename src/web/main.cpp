@@ -24,7 +24,6 @@
 #include "app/overlay_text.h"
 #include "render/shader_entry_points.h"
 #include "render/shader_renderer.h"
-#include "timing/stopwatch.h"
 
 extern "C" {
 void msaaCubeToggleMsaa();
@@ -34,14 +33,6 @@ void msaaCubeCycleDrawMode();
 namespace {
 
 constexpr const char* canvasSelector = "#canvas";
-
-// The frame-rate counter, as on the desktop: the text is refreshed about once a second.
-struct FrameRate {
-  int frames = 0;
-  Stopwatch stopwatch;
-  char text[32] = "0.0 FPS";
-};
-FrameRate frameRate;
 
 // The off-screen image, read back on request for the page's tests.
 std::uint8_t renderTexturePixels[renderTargetSize * renderTargetSize * 4];
@@ -88,15 +79,10 @@ EM_BOOL onAnimationFrame(double /*time*/, void* /*userData*/) {
   state.renderToTextureMs = static_cast<float>(state.renderStopwatch.elapsedMilliseconds());
   drawCubeWithShaders();
 
-  ++frameRate.frames;
-  const double seconds = frameRate.stopwatch.elapsedSeconds();
-  if (seconds >= 1.0) {
-    formatFrameRate(frameRate.text, sizeof frameRate.text, frameRate.frames, seconds);
-    frameRate.frames = 0;
-    frameRate.stopwatch.start();
+  if (countFrameForRate()) {
     char line[64];
     formatRenderTimeLine(line, sizeof line, state.renderToTextureMs);
-    showText("frame-rate", frameRate.text);
+    showText("frame-rate", state.fpsText);
     showText("pass-time", line);
   }
   return EM_TRUE;

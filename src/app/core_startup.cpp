@@ -1,0 +1,110 @@
+// The core-profile program: its start-up, its frame and the callbacks that differ from
+// the fixed-function ones.
+#include "app/core_startup.h"
+
+#include <GL/freeglut.h>
+
+#include <cstdlib>
+#include <iostream>
+
+#include "app/app_state.h"
+#include "app/controls.h"
+#include "app/startup.h"
+#include "inspect/driver_caps.h"
+#include "platform/context.h"
+#include "platform/swap_control.h"
+#include "render/shader_entry_points.h"
+#include "render/shader_renderer.h"
+#include "render/text_overlay.h"
+
+namespace {
+
+constexpr unsigned char escapeKey = 27;
+constexpr unsigned char spaceKey = 32;
+
+// A core profile has no single extension string: the names come one by one.
+DriverCaps coreExtensionNames() {
+  DriverCaps caps;
+  PFNGLGETSTRINGIPROC getStringi = nullptr;
+  if (!platform::lookUpInto(getStringi, "glGetStringi")) return caps;
+  GLint count = 0;
+  glGetIntegerv(GL_NUM_EXTENSIONS, &count);
+  for (GLint i = 0; i < count; ++i) {
+    caps.collectFrom(
+        reinterpret_cast<const char*>(getStringi(GL_EXTENSIONS, static_cast<GLuint>(i))));
+  }
+  return caps;
+}
+
+[[noreturn]] void fail(const char* message) {
+  std::cout << "[ERROR] " << message << std::endl;
+  std::exit(1);
+}
+
+}  // namespace
+
+void startUpCore(int argc, char** argv) {
+  // Asked for before the window is made; freeglut falls back to nothing, so a driver
+  // without 3.3 core ends the program in glutCreateWindow with its own message.
+  glutInitContextVersion(3, 3);
+  glutInitContextProfile(GLUT_CORE_PROFILE);
+  setUpWindow(argc, argv);
+  // After setUpWindow's own release, so this one runs first at exit: the program and
+  // buffers go before the render targets, while the context is still current.
+  std::atexit(releaseCoreRenderer);
+  glutDisplayFunc(onDisplayCore);
+  glutReshapeFunc(onReshapeCore);
+  glutKeyboardFunc(onKeyCore);
+
+  const DriverCaps caps = coreExtensionNames();
+  loadFramebufferEntryPoints(caps);
+  DriverCaps swapControlCaps;
+  swapControlCaps.collectFrom(platform::swapControlExtensionList());
+  loadSwapControl(swapControlCaps);
+
+  if (!appState.fboSupported) fail("The shader renderer needs framebuffer objects.");
+  if (!loadShaderEntryPoints()) fail("The GL lacks a function the shader renderer needs.");
+  if (!createShaderRenderer(ShaderDialect::desktopCore)) std::exit(1);
+  if (!createTextOverlay(ShaderDialect::desktopCore)) std::exit(1);
+}
+
+void onDisplayCore() {
+  AppState& state = appState;
+  const ModelTurn turn = modelTurnAt(static_cast<float>(state.animationStopwatch.elapsedSeconds()));
+  // As in the fixed-function frame, the span covers issuing the pass, not its completion.
+  state.renderStopwatch.start();
+  renderToTextureWithShaders(turn);
+  state.renderStopwatch.stop();
+  state.renderToTextureMs = static_cast<float>(state.renderStopwatch.elapsedMilliseconds());
+
+  drawCubeWithShaders();
+  drawOverlaysWithShaders();
+  glutSwapBuffers();
+}
+
+void onKeyCore(unsigned char key, int /*x*/, int /*y*/) {
+  switch (key) {
+    case escapeKey:
+      std::exit(0);
+    case spaceKey:
+      toggleMsaa();
+      break;
+    case 'd':
+    case 'D':
+      cycleDrawMode();
+      break;
+    default:
+      break;
+  }
+}
+
+void onReshapeCore(int width, int height) {
+  appState.windowWidth = width;
+  appState.windowHeight = height;
+}
+
+void releaseCoreRenderer() {
+  if (!platform::hasCurrentContext()) return;
+  releaseTextOverlay();
+  releaseShaderRenderer();
+}
