@@ -56,7 +56,10 @@ void startUpCore(int argc, char** argv) {
   glutReshapeFunc(onReshapeCore);
   glutKeyboardFunc(onKeyCore);
 
-  const DriverCaps caps = coreExtensionNames();
+  // GL 3.0 took the framebuffer objects into its core: a core profile has them whether or
+  // not its list names the extension.
+  DriverCaps caps = coreExtensionNames();
+  caps.collectFrom("GL_ARB_framebuffer_object");
   loadFramebufferEntryPoints(caps);
   DriverCaps swapControlCaps;
   swapControlCaps.collectFrom(platform::swapControlExtensionList());

@@ -146,6 +146,9 @@ class WeakDriverTest : public ::testing::TestWithParam<WeakDriver> {};
 
 TEST_P(WeakDriverTest, LivesThroughKeysDragsAndAResizeAndQuitsCleanly) {
   const WeakDriver& driver = GetParam();
+  if (test_support::testingCoreRenderer() && std::string(driver.name) == "NoFramebufferObjects") {
+    GTEST_SKIP() << test_support::noExtensionOverrideInCore;
+  }
   Launch launch = test_support::programLaunch(std::string("weak-") + driver.name);
   launch.setEnv.emplace_back(driver.variable, driver.value);
   RunningProgram program(launch);

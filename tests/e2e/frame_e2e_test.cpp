@@ -261,6 +261,9 @@ class WeakDriverOnScreenTest : public OnScreenTest,
 
 TEST_P(WeakDriverOnScreenTest, ShowsMsaaOffAndTheModelWhereItCanBeDrawn) {
   const WeakDriverPicture& driver = GetParam();
+  if (test_support::testingCoreRenderer() && std::string(driver.name) == "NoFramebufferObjects") {
+    GTEST_SKIP() << test_support::noExtensionOverrideInCore;
+  }
   const std::string name = std::string("weak-picture-") + driver.name;
   test_support::Launch launch = test_support::programLaunch(name);
   launch.setEnv.emplace_back(driver.variable, driver.value);

@@ -130,6 +130,9 @@ class WeakDriverStartupTest : public StartupTest,
 
 TEST_P(WeakDriverStartupTest, SaysWhyMsaaIsOffAndSpacePrintsZero) {
   const WeakDriverStart& driver = GetParam();
+  if (test_support::testingCoreRenderer() && std::string(driver.name) == "NoFramebufferObjects") {
+    GTEST_SKIP() << test_support::noExtensionOverrideInCore;
+  }
   Launch launch = test_support::programLaunch(std::string("start-") + driver.name);
   launch.setEnv.emplace_back(driver.variable, driver.value);
   RunningProgram program(launch);
@@ -168,10 +171,12 @@ TEST_F(StartupTest, EscapeDeletesTheGlObjectsWhileTheContextIsCurrent) {
     EXPECT_EQ(call.ids.find(','), std::string::npos) << line;
     deletedIds[call.function].insert(call.ids);
   }
-  EXPECT_EQ(deletedIds["glDeleteTextures"].size(), 1u);
+  // The shader renderer has one texture more: its overlay font.
+  const std::size_t textures = test_support::testingCoreRenderer() ? 2 : 1;
+  EXPECT_EQ(deletedIds["glDeleteTextures"].size(), textures);
   EXPECT_EQ(deletedIds["glDeleteFramebuffers"].size(), 2u);
   EXPECT_EQ(deletedIds["glDeleteRenderbuffers"].size(), 3u);
-  EXPECT_EQ(trace.size(), 6u) << "trace file " << tracePath;
+  EXPECT_EQ(trace.size(), 5u + textures) << "trace file " << tracePath;
   expectNoGlError(program);
 }
 
@@ -211,6 +216,21 @@ TEST_F(StartupTest, AnEmptyArgumentVectorGivesTheWindowTheProgramsName) {
   ASSERT_TRUE(program.waitUntilDrawn());
   EXPECT_EQ(program.process.stdoutText(), textOf(llvmpipeReport)) << program.describe();
   EXPECT_TRUE(program.quitWithEscape());
+}
+
+TEST(RendererOptionTest, AnUnknownRendererIsAUsageErrorBeforeAnyWindow) {
+  Launch launch = test_support::programLaunch("bad-renderer", {"--renderer=vulkan"});
+  // Read before the toolkit starts: no display is needed to be told.
+  launch.unsetEnv.push_back("DISPLAY");
+  test_support::ChildProcess process(launch);
+  const std::optional<ExitStatus> status = process.waitForExit();
+  ASSERT_TRUE(status.has_value()) << process.describe();
+  EXPECT_TRUE(status->exited && status->code == 2) << status->describe() << "\n"
+                                                   << process.describe();
+  EXPECT_EQ(process.stdoutText(), "") << process.describe();
+  EXPECT_EQ(process.stderrText(),
+            "msaa-cube: --renderer: unknown renderer 'vulkan' (fixed or core)\n")
+      << process.describe();
 }
 
 }  // namespace

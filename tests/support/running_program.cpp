@@ -79,9 +79,15 @@ class PreloadLinks {
 
 }  // namespace
 
+bool testingCoreRenderer() { return std::getenv("MSAA_CUBE_E2E_RENDERER") != nullptr; }
+
 Launch programLaunch(const std::string& tag, const std::vector<std::string>& arguments) {
   Launch launch;
   launch.argv.push_back(uniqueProgramName(tag));
+  // The same cases run once more against the shader renderer (tests/CMakeLists.txt).
+  if (const char* renderer = std::getenv("MSAA_CUBE_E2E_RENDERER"); renderer != nullptr) {
+    launch.argv.push_back(std::string("--renderer=") + renderer);
+  }
   launch.argv.insert(launch.argv.end(), arguments.begin(), arguments.end());
   launch.setEnv.emplace_back("MESA_DEBUG", "1");
   if (sanitizedBuild) {

@@ -20,9 +20,19 @@ namespace test_support {
 // The title the program gives its window when it has no argv[0] or an empty one.
 inline constexpr const char* defaultWindowTitle = "msaa-cube";
 
+// True in the run of these cases against the shader renderer (MSAA_CUBE_E2E_RENDERER).
+bool testingCoreRenderer();
+
+// Where a case does not apply to the shader renderer: taking the extension's name from
+// the driver's list takes no framebuffer objects from a core-profile context, which has
+// them built in.
+inline constexpr const char* noExtensionOverrideInCore =
+    "a core profile has framebuffer objects whatever its extension list says";
+
 // A launch of the program with a unique argv[0] (its window title) made from `tag`, the
 // given further arguments, and MESA_DEBUG=1 so that Mesa reports every GL error on
-// standard error (see glErrorLines).
+// standard error (see glErrorLines). With MSAA_CUBE_E2E_RENDERER set, "--renderer=" and its
+// value come first among the arguments.
 Launch programLaunch(const std::string& tag, const std::vector<std::string>& arguments = {});
 
 // Adds `library` to the launch's LD_PRELOAD. The loader splits that list at spaces and
