@@ -5,6 +5,7 @@
 //
 //   msaa-cube-bench [Google Benchmark options] [--edges] [--edge-picture PATH]
 //                   [--sample-counts] [--no-benchmarks] [--trace-allocations]
+//                   [--renderers[=N]]
 //
 //   --edges              print the edge error after the benchmarks
 //   --sample-counts      also time the off-screen pass at every count the driver grants
@@ -12,9 +13,12 @@
 //   --edge-picture PATH  write a PNG of an edge of the texture, MSAA on beside off
 //   --no-benchmarks      skip the timings
 //   --trace-allocations  print a backtrace for every allocation in a measured frame
+//   --renderers[=N]      CPU and GPU time per frame of both renderers side by side, over
+//                        N frames each (200)
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -27,6 +31,7 @@
 #include "gpu_timer.h"
 #include "program_window.h"
 #include "sample_counts.h"
+#include "renderer_comparison.h"
 #include "summary_reporter.h"
 
 namespace {
@@ -38,6 +43,7 @@ struct Options {
   bool sampleCounts = false;
   bool traceAllocations = false;
   std::string edgePicturePath;
+  int rendererFrames = 0;  // 0: no comparison of the renderers
 };
 
 // Takes this program's own options out of the argument vector, leaving Google
@@ -55,6 +61,11 @@ bool takeOwnOptions(int& argc, char** argv, Options& options) {
       options.runBenchmarks = false;
     } else if (std::strcmp(argument, "--trace-allocations") == 0) {
       options.traceAllocations = true;
+    } else if (std::strcmp(argument, "--renderers") == 0) {
+      options.rendererFrames = 200;
+    } else if (std::strncmp(argument, "--renderers=", 12) == 0) {
+      options.rendererFrames = std::atoi(argument + 12);
+      if (options.rendererFrames <= 0) return false;
     } else if (std::strcmp(argument, "--edge-picture") == 0) {
       if (index + 1 >= argc) return false;
       options.edgePicturePath = argv[++index];
@@ -109,7 +120,7 @@ void printSetUp(const bench::ProgramWindow& window) {
 int main(int argc, char** argv) {
   Options options;
   if (!takeOwnOptions(argc, argv, options)) {
-    std::cerr << "--edge-picture needs a path\n";
+    std::cerr << "--edge-picture needs a path; --renderers= a number of frames above 0\n";
     return 2;
   }
   // Google Benchmark answers --help itself, with this printer, and exits.
@@ -156,6 +167,8 @@ int main(int argc, char** argv) {
       status = 1;
     }
   }
+
+  if (options.rendererFrames > 0) bench::printRendererComparison(std::cout, options.rendererFrames);
 
   bench::closeProgramWindow();
   benchmark::Shutdown();

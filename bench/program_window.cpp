@@ -32,9 +32,13 @@ void noteWindowSize(int width, int height) {
 
 bool waitForWindowSize(int width, int height) {
   const auto deadline = std::chrono::steady_clock::now() + resizeTimeout;
+  const int window = glutGetWindow();
   while (reportedWidth != width || reportedHeight != height) {
     if (std::chrono::steady_clock::now() > deadline) return false;
     glutMainLoopEvent();
+    // Events of another window (the renderer comparison opens one) leave the toolkit's
+    // current window, and with it the current context, switched to that window.
+    glutSetWindow(window);
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   return true;

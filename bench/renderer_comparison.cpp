@@ -1,0 +1,214 @@
+// Each frame is the program's own without the swap: the off-screen pass, then the cube and
+// the texts. CPU time is the time to issue it (what the frame costs the program's thread),
+// GPU time the driver's timer query around it, and complete time runs up to glFinish's
+// return. On llvmpipe the "GPU" is the CPU's other cores, so the three overlap.
+#include "renderer_comparison.h"
+
+#include <GL/freeglut.h>
+
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <sstream>
+#include <thread>
+
+#include "app/app_state.h"
+#include "app/frame.h"
+#include "app/startup.h"
+#include "gpu_timer.h"
+#include "inspect/driver_caps.h"
+#include "program_window.h"
+#include "render/shader_entry_points.h"
+#include "render/shader_renderer.h"
+#include "render/text_overlay.h"
+
+namespace bench {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr float turnSeconds = 3.0f;
+constexpr int warmUpFrames = 8;
+
+struct Size {
+  int width, height;
+};
+constexpr Size sizes[] = {{800, 600}, {1920, 1080}};
+
+struct TargetIds {
+  GLuint renderTexture, msaaFramebuffer, msaaColorRenderbuffer, msaaDepthRenderbuffer,
+      textureFramebuffer, textureDepthRenderbuffer;
+};
+
+TargetIds targetIds() {
+  const AppState& s = appState;
+  return {s.renderTexture,         s.msaaFramebuffer,    s.msaaColorRenderbuffer,
+          s.msaaDepthRenderbuffer, s.textureFramebuffer, s.textureDepthRenderbuffer};
+}
+
+void useTargetIds(const TargetIds& ids) {
+  AppState& s = appState;
+  s.renderTexture = ids.renderTexture;
+  s.msaaFramebuffer = ids.msaaFramebuffer;
+  s.msaaColorRenderbuffer = ids.msaaColorRenderbuffer;
+  s.msaaDepthRenderbuffer = ids.msaaDepthRenderbuffer;
+  s.textureFramebuffer = ids.textureFramebuffer;
+  s.textureDepthRenderbuffer = ids.textureDepthRenderbuffer;
+}
+
+int coreWidth = 0;
+int coreHeight = 0;
+void noteCoreSize(int width, int height) {
+  coreWidth = width;
+  coreHeight = height;
+}
+
+// Resizes the current (core) window and waits for the window system to apply it.
+bool resizeCoreWindow(const Size& size) {
+  glutReshapeWindow(size.width, size.height);
+  const auto deadline = Clock::now() + std::chrono::seconds(10);
+  const int window = glutGetWindow();
+  while (coreWidth != size.width || coreHeight != size.height) {
+    if (Clock::now() > deadline) return false;
+    glutMainLoopEvent();
+    glutSetWindow(window);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  appState.windowWidth = coreWidth;
+  appState.windowHeight = coreHeight;
+  return true;
+}
+
+DriverCaps coreCaps() {
+  DriverCaps caps;
+  PFNGLGETSTRINGIPROC getStringi = nullptr;
+  if (!platform::lookUpInto(getStringi, "glGetStringi")) return caps;
+  GLint count = 0;
+  glGetIntegerv(GL_NUM_EXTENSIONS, &count);
+  for (GLint i = 0; i < count; ++i) {
+    caps.collectFrom(
+        reinterpret_cast<const char*>(getStringi(GL_EXTENSIONS, static_cast<GLuint>(i))));
+  }
+  return caps;
+}
+
+struct Times {
+  double cpuMs = 0, gpuMs = -1, completeMs = 0;
+};
+
+template <typename Frame>
+Times measure(Frame frame, GpuTimer& timer, int frames) {
+  for (int i = 0; i < warmUpFrames; ++i) frame();
+  glFinish();
+  double cpu = 0, gpu = 0, complete = 0;
+  for (int i = 0; i < frames; ++i) {
+    if (timer.available()) timer.begin();
+    const Clock::time_point start = Clock::now();
+    frame();
+    const Clock::time_point issued = Clock::now();
+    if (timer.available()) timer.end();
+    glFinish();
+    const Clock::time_point done = Clock::now();
+    cpu += std::chrono::duration<double, std::milli>(issued - start).count();
+    complete += std::chrono::duration<double, std::milli>(done - start).count();
+    if (timer.available()) gpu += timer.elapsedSeconds() * 1000.0;
+    // The toolkit may switch the current window while it delivers events.
+    const int window = glutGetWindow();
+    glutMainLoopEvent();
+    glutSetWindow(window);
+  }
+  Times times;
+  times.cpuMs = cpu / frames;
+  times.completeMs = complete / frames;
+  if (timer.available()) times.gpuMs = gpu / frames;
+  return times;
+}
+
+void printRow(std::ostream& out, const char* renderer, const Size& size, const Times& times) {
+  char line[128];
+  char gpu[16] = "n/a";
+  if (times.gpuMs >= 0) std::snprintf(gpu, sizeof gpu, "%8.3f", times.gpuMs);
+  std::snprintf(line, sizeof line, "%-16s %4dx%-4d %8.3f %8s %11.3f\n", renderer, size.width,
+                size.height, times.cpuMs, gpu, times.completeMs);
+  out << line;
+}
+
+}  // namespace
+
+void printRendererComparison(std::ostream& out, int frames) {
+  const int programWindow = glutGetWindow();
+  const TargetIds fixedTargets = targetIds();
+  const ModelTurn turn = modelTurnAt(turnSeconds);
+  const bool msaa = appState.msaaAvailable;
+
+  // The shader renderer's window, with its own start-up held back.
+  glutInitContextVersion(3, 3);
+  glutInitContextProfile(GLUT_CORE_PROFILE);
+  const int coreWindow = glutCreateWindow("msaa-cube-bench, core profile");
+  glutInitContextVersion(1, 0);
+  glutInitContextProfile(GLUT_COMPATIBILITY_PROFILE);
+  glutDisplayFunc([] {});
+  glutReshapeFunc(noteCoreSize);
+  std::ostringstream quiet;
+  std::streambuf* previous = std::cout.rdbuf(quiet.rdbuf());
+  const bool built = loadShaderEntryPoints() && createShaderRenderer(ShaderDialect::desktopCore) &&
+                     createTextOverlay(ShaderDialect::desktopCore);
+  std::cout.rdbuf(previous);
+  const TargetIds coreTargets = targetIds();
+  if (!built) {
+    out << "The shader renderer does not build here:\n" << quiet.str();
+  }
+
+  out << "\nThe two renderers, per frame without the swap (" << frames << " frames, MSAA "
+      << (msaa ? "on" : "off") << "):\n"
+      << "renderer         size       CPU ms   GPU ms complete ms\n";
+  {
+    GpuTimer coreTimer(coreCaps());
+    glutSetWindow(programWindow);
+    DriverCaps fixedCaps;
+    fixedCaps.collect();
+    GpuTimer fixedTimer(fixedCaps);
+    for (const Size& size : sizes) {
+      glutSetWindow(programWindow);
+      useTargetIds(fixedTargets);
+      appState.msaaEnabled = msaa;
+      if (resizeProgramWindow(size.width, size.height)) {
+        printRow(out, "fixed-function", size,
+                 measure(
+                     [&turn] {
+                       renderToTexture(turn);
+                       drawWindowPass();
+                     },
+                     fixedTimer, frames));
+      }
+      if (!built) continue;
+      glutSetWindow(coreWindow);
+      useTargetIds(coreTargets);
+      appState.msaaEnabled = msaa;
+      if (resizeCoreWindow(size)) {
+        printRow(out, "shaders (core)", size,
+                 measure(
+                     [&turn] {
+                       renderToTextureWithShaders(turn);
+                       drawCubeWithShaders();
+                       drawOverlaysWithShaders();
+                     },
+                     coreTimer, frames));
+      }
+    }
+    glutSetWindow(coreWindow);
+  }
+
+  useTargetIds(coreTargets);
+  releaseTextOverlay();
+  releaseShaderRenderer();
+  releaseRenderTargets();
+  glutDestroyWindow(coreWindow);
+  glutSetWindow(programWindow);
+  useTargetIds(fixedTargets);
+  appState.msaaEnabled = msaa;
+  resizeProgramWindow(800, 600);
+}
+
+}  // namespace bench
