@@ -9,7 +9,7 @@ web_test_packages=(chromium nodejs)
 # fixed-function drawing and the window system.
 web_sources=(
   src/web/main.cpp
-  src/web/proc_address_web.cpp
+  src/platform/proc_address_web.cpp
   src/web/missing_gl.cpp
   src/render/matrix.cpp
   src/render/scene_shader.cpp
