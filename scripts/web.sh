@@ -64,15 +64,25 @@ PYTHON
     -o "$web_build_dir/msaa-cube.html"
 }
 
-# make_web_zip OUTPUT_DIR VERSION: writes OUTPUT_DIR/msaa-cube-VERSION-web.zip from a
-# fresh web build and prints its path.
+# The version, from the one place it is given: project() in CMakeLists.txt.
+project_version() {
+  sed -n 's/^project(msaa-cube VERSION \([0-9.]*\).*/\1/p' "$repo_root/CMakeLists.txt"
+}
+
+# make_web_zip OUTPUT_DIR [VERSION]: writes OUTPUT_DIR/msaa-cube-VERSION-web.zip (the html,
+# the js and the wasm, nothing else) from a fresh web build and prints its path.
 make_web_zip() {
-  local output_dir=$1 version=$2
+  local output_dir=$1 version=${2:-$(project_version)}
+  [[ -n "$version" ]] || { echo "no version in CMakeLists.txt" >&2; return 1; }
   build_web
-  ensure_packages zip
-  local zip_path="$output_dir/msaa-cube-$version-web.zip"
-  rm -f "$zip_path"
-  (cd "$web_build_dir" && zip -q -X "$zip_path" msaa-cube.html msaa-cube.js msaa-cube.wasm)
+  mkdir -p "$output_dir"
+  local zip_path
+  zip_path="$(cd "$output_dir" && pwd)/msaa-cube-$version-web.zip"
+  rm -f "$zip_path" "$zip_path.part"
+  # Written beside and renamed, so a failed run leaves no half zip behind.
+  (cd "$web_build_dir" &&
+    python3 -m zipfile -c "$zip_path.part" msaa-cube.html msaa-cube.js msaa-cube.wasm) &&
+    mv "$zip_path.part" "$zip_path" || { rm -f "$zip_path.part"; return 1; }
   echo "$zip_path"
 }
 
