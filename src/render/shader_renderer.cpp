@@ -28,10 +28,13 @@ struct Uniforms {
 // One drawable thing: triangles from a vertex array, its edges from a second one that
 // shares the vertex buffers with a line index buffer, and its vertices as points.
 struct Mesh {
-  GLuint triangles = 0;
+  GLuint triangles = 0;  // also draws the points
   GLuint lines = 0;
   GLsizei lineIndexCount = 0;
   GLsizei vertexCount = 0;
+  GLuint vertexBuffers[2] = {};    // positions and normals, or one interleaved buffer
+  GLuint triangleIndexBuffer = 0;  // none where the triangles come in order
+  GLuint lineIndexBuffer = 0;
 };
 
 struct ShaderScene {
@@ -40,7 +43,6 @@ struct ShaderScene {
   Uniforms uniforms{};
   Mesh model;
   Mesh cube;
-  GLuint buffers[6] = {};  // model positions, normals, indices, lines; cube vertices, lines
 };
 
 ShaderScene scene;
@@ -105,57 +107,73 @@ void attribute(GLuint location, GLint size, GLsizei stride, std::size_t offset) 
                            reinterpret_cast<const void*>(offset));
 }
 
-// Two vertex arrays over the model's position and normal buffers: one with the strip
-// indices, one with the edge indices.
+// A vertex array: `describe` binds the vertex buffers and sets the attributes; the index
+// buffer is made while the array is bound, which records it.
+template <typename Describe, typename Index>
+GLuint makeVertexArray(Describe describe, GLuint& indexBuffer, const Index* indices,
+                       std::size_t indexCount) {
+  const ShaderEntryPoints& gl = shaderEntryPoints;
+  GLuint array = 0;
+  gl.glGenVertexArrays(1, &array);
+  gl.glBindVertexArray(array);
+  describe();
+  if (indices != nullptr) indexBuffer = makeBuffer(GL_ELEMENT_ARRAY_BUFFER, indices, indexCount);
+  gl.glBindVertexArray(0);
+  gl.glBindBuffer(GL_ARRAY_BUFFER, 0);
+  return array;
+}
+
 void buildModelMesh() {
   const ShaderEntryPoints& gl = shaderEntryPoints;
+  Mesh& mesh = scene.model;
   const std::vector<GLushort> lines = modelLineIndices();
-  scene.buffers[0] = makeBuffer(GL_ARRAY_BUFFER, modelPositions, 3 * modelVertexCount);
-  scene.buffers[1] = makeBuffer(GL_ARRAY_BUFFER, modelNormals, 3 * modelVertexCount);
-  for (int arrayIndex = 0; arrayIndex < 2; ++arrayIndex) {
-    GLuint& array = arrayIndex == 0 ? scene.model.triangles : scene.model.lines;
-    gl.glGenVertexArrays(1, &array);
-    gl.glBindVertexArray(array);
-    gl.glBindBuffer(GL_ARRAY_BUFFER, scene.buffers[0]);
+  mesh.vertexBuffers[0] = makeBuffer(GL_ARRAY_BUFFER, modelPositions, 3 * modelVertexCount);
+  mesh.vertexBuffers[1] = makeBuffer(GL_ARRAY_BUFFER, modelNormals, 3 * modelVertexCount);
+  const auto describe = [&] {
+    gl.glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffers[0]);
     attribute(positionAttribute, 3, 0, 0);
-    gl.glBindBuffer(GL_ARRAY_BUFFER, scene.buffers[1]);
+    gl.glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffers[1]);
     attribute(normalAttribute, 3, 0, 0);
-    if (arrayIndex == 0) {
-      scene.buffers[2] = makeBuffer(GL_ELEMENT_ARRAY_BUFFER, modelIndices, modelIndexCount);
-    } else {
-      scene.buffers[3] = makeBuffer(GL_ELEMENT_ARRAY_BUFFER, lines.data(), lines.size());
-    }
-  }
-  scene.model.lineIndexCount = static_cast<GLsizei>(lines.size());
-  scene.model.vertexCount = static_cast<GLsizei>(modelVertexCount);
+  };
+  mesh.triangles =
+      makeVertexArray(describe, mesh.triangleIndexBuffer, modelIndices, modelIndexCount);
+  mesh.lines = makeVertexArray(describe, mesh.lineIndexBuffer, lines.data(), lines.size());
+  mesh.lineIndexCount = static_cast<GLsizei>(lines.size());
+  mesh.vertexCount = static_cast<GLsizei>(modelVertexCount);
 }
 
 void buildCubeMesh() {
   const ShaderEntryPoints& gl = shaderEntryPoints;
+  Mesh& mesh = scene.cube;
   const std::vector<CubeVertex> vertices = cubeVertices();
   std::vector<GLushort> lines;
   for (std::size_t first = 0; first < vertices.size(); first += 3) {
     const auto a = static_cast<GLushort>(first);
     appendTriangleEdges(lines, a, static_cast<GLushort>(a + 1), static_cast<GLushort>(a + 2));
   }
-  scene.buffers[4] = makeBuffer(GL_ARRAY_BUFFER, vertices.data(), vertices.size());
-  constexpr auto stride = static_cast<GLsizei>(sizeof(CubeVertex));
-  for (int arrayIndex = 0; arrayIndex < 2; ++arrayIndex) {
-    GLuint& array = arrayIndex == 0 ? scene.cube.triangles : scene.cube.lines;
-    gl.glGenVertexArrays(1, &array);
-    gl.glBindVertexArray(array);
-    gl.glBindBuffer(GL_ARRAY_BUFFER, scene.buffers[4]);
+  mesh.vertexBuffers[0] = makeBuffer(GL_ARRAY_BUFFER, vertices.data(), vertices.size());
+  const auto describe = [&] {
+    constexpr auto stride = static_cast<GLsizei>(sizeof(CubeVertex));
+    gl.glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffers[0]);
     attribute(positionAttribute, 3, stride, offsetof(CubeVertex, position));
     attribute(normalAttribute, 3, stride, offsetof(CubeVertex, normal));
     attribute(textureCoordinateAttribute, 2, stride, offsetof(CubeVertex, textureCoordinate));
-    if (arrayIndex == 1) {
-      scene.buffers[5] = makeBuffer(GL_ELEMENT_ARRAY_BUFFER, lines.data(), lines.size());
-    }
-  }
-  gl.glBindVertexArray(0);
-  gl.glBindBuffer(GL_ARRAY_BUFFER, 0);
-  scene.cube.lineIndexCount = static_cast<GLsizei>(lines.size());
-  scene.cube.vertexCount = static_cast<GLsizei>(vertices.size());
+  };
+  mesh.triangles =
+      makeVertexArray(describe, mesh.triangleIndexBuffer, static_cast<GLushort*>(nullptr), 0);
+  mesh.lines = makeVertexArray(describe, mesh.lineIndexBuffer, lines.data(), lines.size());
+  mesh.lineIndexCount = static_cast<GLsizei>(lines.size());
+  mesh.vertexCount = static_cast<GLsizei>(vertices.size());
+}
+
+void releaseMesh(const Mesh& mesh) {
+  const ShaderEntryPoints& gl = shaderEntryPoints;
+  const GLuint arrays[] = {mesh.triangles, mesh.lines};
+  gl.glDeleteVertexArrays(2, arrays);
+  // Names of 0 are ignored.
+  const GLuint buffers[] = {mesh.vertexBuffers[0], mesh.vertexBuffers[1], mesh.triangleIndexBuffer,
+                            mesh.lineIndexBuffer};
+  gl.glDeleteBuffers(4, buffers);
 }
 
 GLuint compileShader(GLenum type, const char* kind, const char* body) {
@@ -439,10 +457,8 @@ void drawCubeWithShaders() {
 void releaseShaderRenderer() {
   const ShaderEntryPoints& gl = shaderEntryPoints;
   if (scene.program == 0) return;
-  const GLuint arrays[] = {scene.model.triangles, scene.model.lines, scene.cube.triangles,
-                           scene.cube.lines};
-  gl.glDeleteVertexArrays(4, arrays);
-  gl.glDeleteBuffers(6, scene.buffers);
+  releaseMesh(scene.model);
+  releaseMesh(scene.cube);
   gl.glDeleteProgram(scene.program);
   scene = ShaderScene{};
 }
