@@ -92,14 +92,14 @@ bool isKey(const EmscriptenKeyboardEvent* event, const char* key) {
   return std::strcmp(event->key, key) == 0;
 }
 
-// Space and D act on key down; their key up is swallowed too, so a focused button does
-// not take the same space as a click.
-EM_BOOL onKeyEvent(int eventType, const EmscriptenKeyboardEvent* event, void* /*userData*/) {
+// Space and D anywhere on the page. The default action is cancelled: space would scroll
+// the page, or press a focused button and toggle twice.
+EM_BOOL onKeyDown(int /*eventType*/, const EmscriptenKeyboardEvent* event, void* /*userData*/) {
   if (event->ctrlKey || event->altKey || event->metaKey) return EM_FALSE;
   const bool space = isKey(event, " ");
   const bool d = isKey(event, "d") || isKey(event, "D");
   if (!space && !d) return EM_FALSE;
-  if (eventType == EMSCRIPTEN_EVENT_KEYDOWN && !event->repeat) {
+  if (!event->repeat) {
     if (space) {
       msaaCubeToggleMsaa();
     } else {
@@ -207,8 +207,7 @@ int main() {
   appState.windowHeight = 600;
   emscripten_set_canvas_element_size(canvasSelector, appState.windowWidth, appState.windowHeight);
 
-  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE, onKeyEvent);
-  emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE, onKeyEvent);
+  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE, onKeyDown);
   emscripten_set_mousedown_callback(canvasSelector, nullptr, EM_TRUE, onMouseEvent);
   // Drags go on outside the canvas, as a desktop window keeps the pointer while a
   // button is held.

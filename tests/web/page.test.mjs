@@ -241,6 +241,21 @@ test('the MSAA button does what space does', async () => {
   assert.equal(await text('msaa-state'), 'MSAA: 4');
 });
 
+test('with a button focused, space still toggles once, and Enter presses the button', async () => {
+  await page.focus('#msaa-button');
+  await page.keyboard.press('Space');
+  assert.equal(await text('msaa-state'), 'MSAA: 4 (off)');
+  await page.keyboard.press('Enter');
+  assert.equal(await text('msaa-state'), 'MSAA: 4');
+  await page.focus('#draw-mode-button');
+  await page.keyboard.press('Enter');
+  assert.equal(await text('draw-mode'), 'wireframe');
+  await page.keyboard.press('d');
+  await page.keyboard.press('d');
+  assert.equal(await text('draw-mode'), 'filled');
+  await page.$eval('#draw-mode-button', (button) => button.blur());
+});
+
 test('D cycles filled, wireframe and points; so does the draw-mode button', async (t) => {
   await frames(2);
   const filled = await canvasPicture();
