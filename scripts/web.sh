@@ -10,6 +10,8 @@ web_test_packages=(chromium nodejs)
 web_sources=(
   src/web/main.cpp
   src/platform/proc_address_web.cpp
+  src/platform/context_web.cpp
+  src/app/render_targets.cpp
   src/web/missing_gl.cpp
   src/render/matrix.cpp
   src/render/scene_shader.cpp

@@ -27,7 +27,8 @@ constexpr std::string_view programName = "msaa-cube";
 // or a path.
 using OptionTarget =
     std::variant<CommandLineOutcome, bool CommandLineOptions::*,
-                 std::optional<int> CommandLineOptions::*, std::string CommandLineOptions::*>;
+                 std::optional<int> CommandLineOptions::*, std::string CommandLineOptions::*,
+                 Renderer CommandLineOptions::*>;
 
 struct OptionSpec {
   std::string_view name;
@@ -50,6 +51,18 @@ const OptionSpec optionTable[] = {
      &CommandLineOptions::screenshotPath},
     {"--frames", "K", "with --screenshot: the frames to draw first", &CommandLineOptions::frames,
      defaultScreenshotFrames},
+    {"--renderer", "NAME", "fixed (the default) or core: shaders in a GL 3.3 core-profile window",
+     &CommandLineOptions::renderer},
+};
+
+struct RendererName {
+  std::string_view name;
+  Renderer renderer;
+};
+
+constexpr RendererName rendererNames[] = {
+    {"fixed", Renderer::fixedFunction},
+    {"core", Renderer::core},
 };
 
 struct Binding {
@@ -120,6 +133,14 @@ std::string store(const OptionSpec& option, std::string_view value, CommandLine&
       line.options.*target = std::string(value);
       return "";
     }
+    std::string operator()(Renderer CommandLineOptions::*target) const {
+      for (const RendererName& entry : rendererNames) {
+        if (entry.name != value) continue;
+        line.options.*target = entry.renderer;
+        return "";
+      }
+      return inQuotes(value) + " is not fixed or core";
+    }
   };
   return std::visit(Visitor{value, line}, option.target);
 }
@@ -137,6 +158,10 @@ std::string combinationProblem(const CommandLineOptions& options) {
     if (!options.screenshotPath.empty()) return "--probe and --screenshot exclude each other";
   }
   if (options.frames && options.screenshotPath.empty()) return "--frames needs --screenshot";
+  // The probe inspects the fixed-function renderer's compatibility context.
+  if (options.probe && options.renderer == Renderer::core) {
+    return "--probe and --renderer core exclude each other";
+  }
   return "";
 }
 

@@ -6,7 +6,14 @@
 #include <string>
 #include <vector>
 
+// Which renderer draws the frame.
+enum class Renderer {
+  fixedFunction,  // GL's fixed-function pipeline in a compatibility context (the default)
+  core,           // the shader renderer in a GL 3.3 core-profile context
+};
+
 struct CommandLineOptions {
+  Renderer renderer = Renderer::fixedFunction;
   std::optional<int> samples;  // unset: AppState's own start value
   bool probe = false;
   std::string probePicturePath;  // set implies probe

@@ -9,7 +9,7 @@
 
 #include "app/app_state.h"
 #include "app/controls.h"
-#include "app/startup.h"
+#include "app/screenshot.h"
 #include "inspect/driver_caps.h"
 #include "platform/context.h"
 #include "platform/swap_control.h"
@@ -43,12 +43,12 @@ DriverCaps coreExtensionNames() {
 
 }  // namespace
 
-void startUpCore(int argc, char** argv) {
+void startUpCore(int argc, char** argv, const StartUpOptions& options) {
   // Asked for before the window is made; freeglut falls back to nothing, so a driver
   // without 3.3 core ends the program in glutCreateWindow with its own message.
   glutInitContextVersion(3, 3);
   glutInitContextProfile(GLUT_CORE_PROFILE);
-  setUpWindow(argc, argv);
+  setUpWindow(argc, argv, options);
   // After setUpWindow's own release, so this one runs first at exit: the program and
   // buffers go before the render targets, while the context is still current.
   std::atexit(releaseCoreRenderer);
@@ -67,6 +67,7 @@ void startUpCore(int argc, char** argv) {
 
   if (!appState.fboSupported) fail("The shader renderer needs framebuffer objects.");
   if (!loadShaderEntryPoints()) fail("The GL lacks a function the shader renderer needs.");
+  if (options.refuseSamplesAboveMaximum) refuseSamplesAboveMaximum();
   if (!createShaderRenderer(ShaderDialect::desktopCore)) std::exit(1);
   if (!createTextOverlay(ShaderDialect::desktopCore)) std::exit(1);
 }
@@ -82,6 +83,7 @@ void onDisplayCore() {
 
   drawCubeWithShaders();
   drawOverlaysWithShaders();
+  takeScreenshotIfDue();
   glutSwapBuffers();
 }
 

@@ -3,13 +3,16 @@
 // fixed-function program.
 #pragma once
 
-// The whole start-up before the main loop: the window with a 3.3 core context, the
-// extension lookups, the shader renderer with its render targets, report and verdict,
-// and the overlay font. Ends the process with status 1 after an "[ERROR] " line when
-// the context cannot run the shader renderer.
-void startUpCore(int argc, char** argv);
+#include "app/startup.h"
 
-// The frame: the off-screen pass, timed, then the cube, the texts and the swap.
+// The whole start-up before the main loop, with the same options as startUp: the window
+// with a 3.3 core context, the extension lookups, the shader renderer with its render
+// targets, report and verdict, and the overlay font. Ends the process with status 1 after an
+// "[ERROR] " line when the context cannot run the shader renderer.
+void startUpCore(int argc, char** argv, const StartUpOptions& options = {});
+
+// The frame: the off-screen pass, timed, then the cube, the texts, the screenshot when
+// one is due, and the swap.
 void onDisplayCore();
 // Escape, space and D as in the fixed-function program, applied by the renderer.
 void onKeyCore(unsigned char key, int x, int y);

@@ -13,17 +13,15 @@
 //   right drag  move the camera nearer or farther
 //
 // msaa-cube --help lists the options: --samples N, --probe, --probe-picture FILE.png,
-// --screenshot FILE.png, --frames K, --version.
-//   --renderer=core   the same frame drawn by shaders in a GL 3.3 core-profile context
+// --screenshot FILE.png, --frames K, --renderer fixed|core, --version.
 #include <GL/freeglut.h>
 
 #include <iostream>
 
 #include "app/app_state.h"
 #include "app/command_line.h"
-#include "app/screenshot.h"
 #include "app/core_startup.h"
-#include "app/renderer_option.h"
+#include "app/screenshot.h"
 #include "app/startup.h"
 #include "inspect/driver_caps.h"
 #include "inspect/multisample_probe.h"
@@ -56,7 +54,6 @@ int runProbe(const CommandLineOptions& options) {
 int main(int argc, char** argv) {
   // Before the toolkit opens the display: --help, --version and the usage errors of the
   // program's own options need none, and nothing is made before a usage error.
-  const Renderer renderer = takeRendererOption(argc, argv);
   const CommandLineOptions options = readCommandLineOrExit(argc, argv, OtherArguments::passOver);
 
   resetAppState();
@@ -66,8 +63,8 @@ int main(int argc, char** argv) {
     appState.msaaSamples = *options.samples;
     startUpOptions.refuseSamplesAboveMaximum = true;
   }
-  if (renderer == Renderer::core) {
-    startUpCore(argc, argv);
+  if (options.renderer == Renderer::core) {
+    startUpCore(argc, argv, startUpOptions);
   } else {
     startUp(argc, argv, startUpOptions);
   }

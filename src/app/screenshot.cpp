@@ -40,10 +40,12 @@ std::string writeWindowImage(const std::string& path) {
   // RGB: the window's alpha holds whatever the clear left, which a viewer would show as
   // transparency.
   std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 3);
-  glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+  // Saved and put back by hand: a core profile has no attribute stack.
+  GLint packAlignment = 4;
+  glGetIntegerv(GL_PACK_ALIGNMENT, &packAlignment);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadBuffer(GL_BACK);
   glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
-  glPopClientAttrib();
+  glPixelStorei(GL_PACK_ALIGNMENT, packAlignment);
   return writePngFile(path, width, height, 3, pixels.data());
 }

@@ -23,41 +23,6 @@ namespace {
 
 constexpr const char* defaultWindowTitle = "msaa-cube";
 
-GLuint makeRenderbuffer(GLsizei samples, GLenum format) {
-  const ExtensionEntryPoints& fbo = extensionEntryPoints;
-  GLuint renderbuffer = 0;
-  fbo.glGenRenderbuffers(1, &renderbuffer);
-  fbo.glBindRenderbuffer(GL_RENDERBUFFER, renderbuffer);
-  if (samples > 0) {
-    fbo.glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, renderTargetSize,
-                                         renderTargetSize);
-  } else {
-    fbo.glRenderbufferStorage(GL_RENDERBUFFER, format, renderTargetSize, renderTargetSize);
-  }
-  fbo.glBindRenderbuffer(GL_RENDERBUFFER, 0);
-  return renderbuffer;
-}
-
-// A request above GL_MAX_SAMPLES can only fail; nothing has been made yet that the
-// release at exit would not delete, and the toolkit closes the window.
-void refuseSamplesAboveMaximum() {
-  GLint maximum = 0;
-  glGetIntegerv(GL_MAX_SAMPLES, &maximum);
-  if (appState.msaaSamples <= maximum) return;
-  std::cerr << "msaa-cube: --samples " << appState.msaaSamples << ": the driver grants at most "
-            << maximum << (maximum == 1 ? " sample" : " samples") << std::endl;
-  std::exit(2);
-}
-
-GLint renderbufferSamples(GLuint renderbuffer) {
-  const ExtensionEntryPoints& fbo = extensionEntryPoints;
-  GLint samples = 0;
-  fbo.glBindRenderbuffer(GL_RENDERBUFFER, renderbuffer);
-  fbo.glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_SAMPLES, &samples);
-  fbo.glBindRenderbuffer(GL_RENDERBUFFER, 0);
-  return samples;
-}
-
 }  // namespace
 
 void startUp(int argc, char** argv, const StartUpOptions& options) {
@@ -186,69 +151,4 @@ void loadSwapControl(const DriverCaps& swapControlCaps, platform::ProcAddressLoo
   // bounded by rendering alone.
   setSwapInterval(0);
   std::cout << "Video card supports " << platform::swapControlExtension << "." << std::endl;
-}
-
-void createRenderTargets() {
-  const ExtensionEntryPoints& fbo = extensionEntryPoints;
-  AppState& state = appState;
-
-  fbo.glGenFramebuffers(1, &state.msaaFramebuffer);
-  fbo.glBindFramebuffer(GL_FRAMEBUFFER, state.msaaFramebuffer);
-  state.msaaColorRenderbuffer = makeRenderbuffer(state.msaaSamples, GL_RGB8);
-  state.msaaDepthRenderbuffer = makeRenderbuffer(state.msaaSamples, GL_DEPTH_COMPONENT);
-  fbo.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
-                                state.msaaColorRenderbuffer);
-  fbo.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
-                                state.msaaDepthRenderbuffer);
-
-  fbo.glGenFramebuffers(1, &state.textureFramebuffer);
-  fbo.glBindFramebuffer(GL_FRAMEBUFFER, state.textureFramebuffer);
-  state.textureDepthRenderbuffer = makeRenderbuffer(0, GL_DEPTH_COMPONENT);
-  fbo.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
-                             state.renderTexture, 0);
-  fbo.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
-                                state.textureDepthRenderbuffer);
-
-  // Only the multisample framebuffer is reported; start-up goes on whatever the verdict.
-  printFramebufferAttachments(state.msaaFramebuffer);
-  state.msaaAvailable = reportFramebufferStatus(state.msaaFramebuffer);
-  fbo.glBindFramebuffer(GL_FRAMEBUFFER, 0);
-
-  // Drawing into an incomplete framebuffer fails on every frame: the model goes straight
-  // into the texture's framebuffer instead, as with MSAA switched off.
-  state.msaaEnabled = state.msaaAvailable;
-  if (!state.msaaAvailable) {
-    std::cout << "MSAA is off: the multisample framebuffer is not complete." << std::endl;
-    return;
-  }
-  // Drivers round a request up to a count they support.
-  state.msaaGrantedSamples = renderbufferSamples(state.msaaColorRenderbuffer);
-  if (state.msaaGrantedSamples != state.msaaSamples) {
-    std::cout << "Asked for " << state.msaaSamples
-              << (state.msaaSamples == 1 ? " sample" : " samples") << ", the driver granted "
-              << state.msaaGrantedSamples << "." << std::endl;
-  }
-}
-
-void releaseRenderTargets() {
-  AppState& state = appState;
-  const bool contextCurrent = platform::hasCurrentContext();
-  const ExtensionEntryPoints& fbo = extensionEntryPoints;
-
-  if (contextCurrent) glDeleteTextures(1, &state.renderTexture);
-  state.renderTexture = 0;
-
-  if (!state.fboSupported) return;
-  if (contextCurrent) {
-    fbo.glDeleteFramebuffers(1, &state.textureFramebuffer);
-    fbo.glDeleteFramebuffers(1, &state.msaaFramebuffer);
-    fbo.glDeleteRenderbuffers(1, &state.textureDepthRenderbuffer);
-    fbo.glDeleteRenderbuffers(1, &state.msaaColorRenderbuffer);
-    fbo.glDeleteRenderbuffers(1, &state.msaaDepthRenderbuffer);
-  }
-  state.textureFramebuffer = 0;
-  state.msaaFramebuffer = 0;
-  state.textureDepthRenderbuffer = 0;
-  state.msaaColorRenderbuffer = 0;
-  state.msaaDepthRenderbuffer = 0;
 }

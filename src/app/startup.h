@@ -2,6 +2,7 @@
 // entry points and the off-screen render targets, and their release at exit.
 #pragma once
 
+#include "app/render_targets.h"
 #include "inspect/driver_caps.h"
 #include "platform/proc_address.h"
 
@@ -50,13 +51,3 @@ void loadFramebufferEntryPoints(const DriverCaps& caps,
 // `swapControlCaps` holds the list that announces it (platform::swapControlExtensionList).
 void loadSwapControl(const DriverCaps& swapControlCaps,
                      platform::ProcAddressLookup lookup = platform::lookUpProcAddress);
-
-// The multisample framebuffer and the texture framebuffer, then the report and the
-// verdict of the multisample one, which decides msaaAvailable (and msaaEnabled with it),
-// and the count granted, with a line when it differs from the one asked.
-// Only called when fboSupported.
-void createRenderTargets();
-
-// Deletes the GL objects and zeroes their ids. Without a current context (the toolkit
-// has already destroyed it when the window was closed) only the ids are zeroed.
-void releaseRenderTargets();

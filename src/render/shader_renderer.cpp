@@ -8,8 +8,7 @@
 
 #include "app/app_state.h"
 #include "app/extension_entry_points.h"
-#include "inspect/framebuffer_attachments.h"
-#include "inspect/framebuffer_status.h"
+#include "app/render_targets.h"
 #include "render/matrix.h"
 #include "render/shader_entry_points.h"
 #include "scene/cube_faces.h"
@@ -270,34 +269,11 @@ void setConstantUniforms() {
   gl.glUseProgram(0);
 }
 
-GLuint makeRenderbuffer(GLsizei samples, GLenum format) {
-  const ExtensionEntryPoints& fbo = extensionEntryPoints;
-  GLuint renderbuffer = 0;
-  fbo.glGenRenderbuffers(1, &renderbuffer);
-  fbo.glBindRenderbuffer(GL_RENDERBUFFER, renderbuffer);
-  if (samples > 0) {
-    fbo.glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, renderTargetSize,
-                                         renderTargetSize);
-  } else {
-    fbo.glRenderbufferStorage(GL_RENDERBUFFER, format, renderTargetSize, renderTargetSize);
-  }
-  fbo.glBindRenderbuffer(GL_RENDERBUFFER, 0);
-  return renderbuffer;
-}
-
-// The render texture (its mipmaps come from glGenerateMipmap each frame: core profiles
-// have no GL_GENERATE_MIPMAP) and the two framebuffers around it.
-void createRenderTargets(ShaderDialect dialect) {
-  const ExtensionEntryPoints& fbo = extensionEntryPoints;
-  AppState& state = appState;
-  // ES takes sized depth formats only, and resolves a multisample image only into one of
-  // the same format, so its colour renderbuffer matches the texture.
-  const GLenum colourFormat = dialect == ShaderDialect::es3 ? GL_RGBA8 : GL_RGB8;
-  const GLenum depthFormat =
-      dialect == ShaderDialect::es3 ? GL_DEPTH_COMPONENT24 : GL_DEPTH_COMPONENT;
-
-  glGenTextures(1, &state.renderTexture);
-  glBindTexture(GL_TEXTURE_2D, state.renderTexture);
+// The render texture. Its mipmaps come from glGenerateMipmap each frame: core profiles
+// and ES have no GL_GENERATE_MIPMAP.
+void createRenderTexture() {
+  glGenTextures(1, &appState.renderTexture);
+  glBindTexture(GL_TEXTURE_2D, appState.renderTexture);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -305,34 +281,6 @@ void createRenderTargets(ShaderDialect dialect) {
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, renderTargetSize, renderTargetSize, 0, GL_RGBA,
                GL_UNSIGNED_BYTE, nullptr);
   glBindTexture(GL_TEXTURE_2D, 0);
-
-  fbo.glGenFramebuffers(1, &state.msaaFramebuffer);
-  fbo.glBindFramebuffer(GL_FRAMEBUFFER, state.msaaFramebuffer);
-  state.msaaColorRenderbuffer = makeRenderbuffer(state.msaaSamples, colourFormat);
-  state.msaaDepthRenderbuffer = makeRenderbuffer(state.msaaSamples, depthFormat);
-  fbo.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
-                                state.msaaColorRenderbuffer);
-  fbo.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
-                                state.msaaDepthRenderbuffer);
-
-  fbo.glGenFramebuffers(1, &state.textureFramebuffer);
-  fbo.glBindFramebuffer(GL_FRAMEBUFFER, state.textureFramebuffer);
-  state.textureDepthRenderbuffer = makeRenderbuffer(0, depthFormat);
-  fbo.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
-                             state.renderTexture, 0);
-  fbo.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
-                                state.textureDepthRenderbuffer);
-
-  printFramebufferAttachments(state.msaaFramebuffer);
-  state.msaaAvailable = reportFramebufferStatus(state.msaaFramebuffer);
-  fbo.glBindFramebuffer(GL_FRAMEBUFFER, 0);
-
-  // As on the fixed-function path: an incomplete multisample framebuffer is never drawn
-  // into; the model goes straight into the texture's framebuffer.
-  state.msaaEnabled = state.msaaAvailable;
-  if (!state.msaaAvailable) {
-    std::cout << "MSAA is off: the multisample framebuffer is not complete." << std::endl;
-  }
 }
 
 void setEnabled(GLenum capability, bool enabled) {
@@ -386,7 +334,9 @@ bool createShaderRenderer(ShaderDialect dialect) {
   buildModelMesh();
   buildCubeMesh();
   glDepthFunc(GL_LEQUAL);
-  createRenderTargets(dialect);
+  createRenderTexture();
+  createRenderTargets(dialect == ShaderDialect::es3 ? es3RenderTargetFormats
+                                                    : desktopRenderTargetFormats);
   return true;
 }
 

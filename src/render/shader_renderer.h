@@ -12,9 +12,9 @@
 
 // Needs a current context of the dialect's kind with shaderEntryPoints and the
 // framebuffer slots of extensionEntryPoints loaded. Builds the program, the buffers and
-// vertex arrays, the render texture and both render targets (their ids go to appState,
-// as with the fixed-function path), and prints the attachment report and the verdict
-// of the multisample framebuffer, which decides msaaAvailable and msaaEnabled. On a shader that
+// vertex arrays, the render texture and both render targets (createRenderTargets: their
+// ids go to appState, and their report, verdict and granted count are printed, as with
+// the fixed-function path). On a shader that
 // does not build it prints one
 // "[ERROR] " line with the driver's log and returns false.
 bool createShaderRenderer(ShaderDialect dialect);

@@ -200,7 +200,7 @@ void drawOverlaysWithShaders() {
   const AppState& state = appState;
   const int lineHeight = glyphCellHeight;
   char line[64];
-  formatMsaaLine(line, sizeof line, state.msaaSamples, state.msaaEnabled);
+  formatMsaaLine(line, sizeof line, shownMsaaSamples(state), state.msaaEnabled);
   drawTextWithShaders(line, 1, state.windowHeight - lineHeight, white);
   formatRenderTimeLine(line, sizeof line, state.renderToTextureMs);
   drawTextWithShaders(line, 1, state.windowHeight - 2 * lineHeight, white);

@@ -43,7 +43,7 @@ EM_JS(void, showText, (const char* id, const char* text),
 
 void showMsaaState() {
   char line[64];
-  formatMsaaLine(line, sizeof line, appState.msaaSamples, appState.msaaEnabled);
+  formatMsaaLine(line, sizeof line, shownMsaaSamples(appState), appState.msaaEnabled);
   showText("msaa-state", line);
 }
 

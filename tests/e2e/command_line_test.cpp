@@ -101,9 +101,18 @@ TEST(CommandLineTest, UsageErrorsOfTheProgramsOwnOptionsNeedNoDisplay) {
       {{"--probe-picture", "/proc/positions.png"},
        "msaa-cube: --probe-picture: the folder '/proc' cannot be written"},
       {{"--screenshot", folder}, "msaa-cube: --screenshot: '" + folder + "' is a folder"},
+      {{"--renderer"}, "msaa-cube: --renderer needs a value (NAME)"},
+      {{"--renderer", "vulkan"}, "msaa-cube: --renderer: 'vulkan' is not fixed or core"},
+      {{"--renderer=Core"}, "msaa-cube: --renderer: 'Core' is not fixed or core"},
+      {{"--renderer=core", "--probe"}, "msaa-cube: --probe and --renderer core exclude each other"},
   };
   for (const UsageErrorCase& usage : cases) {
     SCOPED_TRACE(usage.message);
+    const bool probe =
+        std::any_of(usage.arguments.begin(), usage.arguments.end(),
+                    [](const std::string& argument) { return argument.rfind("--probe", 0) == 0; });
+    // With --renderer core first, a probe is refused before what is wrong with its picture.
+    if (probe && test_support::testingCoreRenderer()) continue;
     expectUsageError(usage, false);
   }
   EXPECT_FALSE(std::filesystem::exists(missingFolder));
@@ -164,6 +173,7 @@ TEST(CommandLineTest, VersionIsTheProjectsWithoutADisplay) {
 }
 
 TEST(CommandLineTest, TheToolkitTakesItsOwnOptionsFirst) {
+  if (test_support::testingCoreRenderer()) GTEST_SKIP() << test_support::probeIsFixedFunctionOnly;
   // -sync and -display with its value are freeglut's; the rest is the program's, and the
   // probe ends it without a main loop.
   const char* display = std::getenv("DISPLAY");

@@ -154,6 +154,7 @@ std::string allowedErrorsNote(const DriverFigures& driver) {
 class ProbeTest : public ::testing::TestWithParam<const DriverFigures*> {};
 
 TEST_P(ProbeTest, ListsLimitsCountsVerdictsAndPositionsInAlignedColumns) {
+  if (test_support::testingCoreRenderer()) GTEST_SKIP() << test_support::probeIsFixedFunctionOnly;
   const DriverFigures& driver = *GetParam();
   const ProbeRun run =
       runProbe(std::string("probe-") + driver.name, {"--probe"}, driver.environment);
@@ -210,6 +211,7 @@ INSTANTIATE_TEST_SUITE_P(Drivers, ProbeTest, ::testing::Values(&llvmpipe, &softp
                          [](const auto& info) { return std::string(info.param->name); });
 
 TEST(ProbeWithoutFramebufferObjectsTest, SaysWhatIsMissingAndGoesOn) {
+  if (test_support::testingCoreRenderer()) GTEST_SKIP() << test_support::probeIsFixedFunctionOnly;
   const ProbeRun run = runProbe("probe-no-fbo", {"--probe"},
                                 {{"MESA_EXTENSION_OVERRIDE", "-GL_ARB_framebuffer_object"}});
   ASSERT_TRUE(run.status && run.status->isSuccess()) << run.description;
@@ -231,6 +233,7 @@ TEST(ProbeWithoutFramebufferObjectsTest, SaysWhatIsMissingAndGoesOn) {
 }
 
 TEST(ProbeWithoutFramebufferObjectsTest, APictureWithoutPositionsIsAFailureAndNoFile) {
+  if (test_support::testingCoreRenderer()) GTEST_SKIP() << test_support::probeIsFixedFunctionOnly;
   const std::string path = test_support::testOutputPath("positions-no-fbo.png");
   const ProbeRun run = runProbe("picture-no-fbo", {"--probe-picture", path},
                                 {{"MESA_EXTENSION_OVERRIDE", "-GL_ARB_framebuffer_object"}});
@@ -301,6 +304,7 @@ std::vector<std::pair<double, double>> parsePositions(const std::string& text) {
 class ProbePictureTest : public ::testing::TestWithParam<const DriverFigures*> {};
 
 TEST_P(ProbePictureTest, DotsSitWhereThePrintedPositionsSay) {
+  if (test_support::testingCoreRenderer()) GTEST_SKIP() << test_support::probeIsFixedFunctionOnly;
   const DriverFigures& driver = *GetParam();
   const std::string path =
       test_support::testOutputPath(std::string("positions-") + driver.name + ".png");

@@ -218,19 +218,4 @@ TEST_F(StartupTest, AnEmptyArgumentVectorGivesTheWindowTheProgramsName) {
   EXPECT_TRUE(program.quitWithEscape());
 }
 
-TEST(RendererOptionTest, AnUnknownRendererIsAUsageErrorBeforeAnyWindow) {
-  Launch launch = test_support::programLaunch("bad-renderer", {"--renderer=vulkan"});
-  // Read before the toolkit starts: no display is needed to be told.
-  launch.unsetEnv.push_back("DISPLAY");
-  test_support::ChildProcess process(launch);
-  const std::optional<ExitStatus> status = process.waitForExit();
-  ASSERT_TRUE(status.has_value()) << process.describe();
-  EXPECT_TRUE(status->exited && status->code == 2) << status->describe() << "\n"
-                                                   << process.describe();
-  EXPECT_EQ(process.stdoutText(), "") << process.describe();
-  EXPECT_EQ(process.stderrText(),
-            "msaa-cube: --renderer: unknown renderer 'vulkan' (fixed or core)\n")
-      << process.describe();
-}
-
 }  // namespace

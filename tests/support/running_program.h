@@ -29,6 +29,11 @@ bool testingCoreRenderer();
 inline constexpr const char* noExtensionOverrideInCore =
     "a core profile has framebuffer objects whatever its extension list says";
 
+// The multisampling probe (--probe) inspects the fixed-function renderer's context; with
+// --renderer core it is a usage error.
+inline constexpr const char* probeIsFixedFunctionOnly =
+    "--probe runs with the fixed-function renderer only";
+
 // A launch of the program with a unique argv[0] (its window title) made from `tag`, the
 // given further arguments, and MESA_DEBUG=1 so that Mesa reports every GL error on
 // standard error (see glErrorLines). With MSAA_CUBE_E2E_RENDERER set, "--renderer=" and its

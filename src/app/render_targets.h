@@ -1,0 +1,32 @@
+// The off-screen render targets: the multisample framebuffer (two renderbuffers) and the
+// framebuffer of the render texture (with a depth renderbuffer), with their report and
+// verdict, and their release at exit.
+#pragma once
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+// The renderbuffers' internal formats. ES takes sized depth formats only, and resolves a
+// multisample image only into one of the same format: there the colour matches the
+// render texture's GL_RGBA8.
+struct RenderTargetFormats {
+  GLenum colour;
+  GLenum depth;
+};
+inline constexpr RenderTargetFormats desktopRenderTargetFormats = {GL_RGB8, GL_DEPTH_COMPONENT};
+inline constexpr RenderTargetFormats es3RenderTargetFormats = {GL_RGBA8, GL_DEPTH_COMPONENT24};
+
+// A --samples request above GL_MAX_SAMPLES can only fail: ends the process with a message
+// and status 2. Nothing has been made yet that the release at exit would not delete, and
+// the toolkit closes the window.
+void refuseSamplesAboveMaximum();
+
+// The multisample framebuffer and the texture framebuffer around appState.renderTexture,
+// then the report and the verdict of the multisample one, which decides msaaAvailable
+// (and msaaEnabled with it), and the count granted, with a line when it differs from the
+// one asked. Only called when fboSupported.
+void createRenderTargets(const RenderTargetFormats& formats = desktopRenderTargetFormats);
+
+// Deletes the GL objects and zeroes their ids. Without a current context (the toolkit
+// has already destroyed it when the window was closed) only the ids are zeroed.
+void releaseRenderTargets();
