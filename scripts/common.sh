@@ -36,6 +36,12 @@ bench_packages=("${run_packages[@]}" libbenchmark-dev xvfb)
 # The tour: those (the benchmark makes the edge picture it shows), xdotool for input and
 # ImageMagick for screenshots.
 tour_packages=("${bench_packages[@]}" xdotool imagemagick)
+# The browser page (scripts/web.sh): Debian's Emscripten, Python for the page's build and
+# server, and for its tests Chromium and Node.js. npm comes with NodeSource's Node.js and
+# separately with Debian's; the web stage installs it when it is missing.
+web_packages=("${run_packages[@]}" emscripten python3)
+web_test_packages=("${web_packages[@]}" chromium nodejs)
+test_packages+=(emscripten python3 chromium nodejs)
 
 # Each script states every option of its build, so that what one script configured
 # never changes what another builds: the program alone for scripts/run (in build-run/),

@@ -2,8 +2,6 @@
 # Emscripten into build-web/, and its zip. Sourced after common.sh, not run.
 
 web_build_dir="$repo_root/build-web"
-web_packages=(emscripten python3)
-web_test_packages=(chromium nodejs)
 
 # The program's sources that run in the browser: everything but the toolkit, the
 # fixed-function drawing and the window system.
@@ -32,10 +30,10 @@ web_sources=(
 
 # build_web: builds build-web/msaa-cube.{html,js,wasm}.
 build_web() {
-  ensure_packages "${build_packages[@]}" "${web_packages[@]}"
-  # The teapot tables come from the native generator.
-  cmake -S "$repo_root" -B "$repo_root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build "$repo_root/build" --target model-tables >/dev/null
+  ensure_packages "${web_packages[@]}"
+  # The teapot tables come from the native generator, built on its own in build-web/native.
+  configure_and_build "$web_build_dir/native" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    "${program_options[@]}" -- model-tables >/dev/null
 
   mkdir -p "$web_build_dir"
   # The zip holds the html, the js and the wasm only, so the style goes into the page.
@@ -54,7 +52,7 @@ PYTHON
   local sources=()
   local source
   for source in "${web_sources[@]}"; do sources+=("$repo_root/$source"); done
-  sources+=("$repo_root/build/generated/model_tables.cpp")
+  sources+=("$web_build_dir/native/generated/model_tables.cpp")
 
   # Debian's emcc runs its tools on the system node, which finds Debian's modules here.
   NODE_PATH=/usr/share/nodejs emcc -std=c++17 -O2 -Wall -Wextra -Wpedantic \
@@ -100,7 +98,6 @@ serve_web() {
 # run_web_tests: builds the page and runs its tests in headless Chromium.
 run_web_tests() {
   ensure_packages "${web_test_packages[@]}"
-  # npm comes with some Node.js packages (NodeSource's) and separately with Debian's.
   command -v npm >/dev/null || ensure_packages npm
   build_web
   (cd "$repo_root/tests/web" && npm ci --no-audit --no-fund --loglevel=error && node --test)
