@@ -1,0 +1,168 @@
+# The Windows build: cross-built here with MinGW-w64, run and tested under Wine on the same
+# Mesa as the Linux build. Sourced after common.sh, not run.
+#
+#   windows_prefix_start   creates the Wine prefix in the background (start it early)
+#   windows_build          installs what is missing, builds the libraries once, builds the program
+#   windows_stage          all of the above, then the tests under Wine and the zip
+
+windows_build_dir=$repo_root/build-windows
+windows_deps_dir=$windows_build_dir/deps
+windows_toolchain=$repo_root/cmake/mingw-w64-x86_64.cmake
+windows_packages=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
+  binutils-mingw-w64-x86-64 libz-mingw-w64-dev wine wine64 dpkg-dev)
+# Debian source packages cross-built for Windows, static, into build-windows/deps.
+windows_source_packages=(freeglut googletest benchmark libpng1.6)
+# Bumped when the way they are built changes, so that old builds are redone.
+windows_deps_recipe=1
+
+# The 64-bit loader itself: the `wine` wrapper says on every start that the 32-bit side is
+# missing, which would land in every test's error output.
+wine_loader() {
+  if [[ -x /usr/lib/wine/wine64 ]]; then
+    echo /usr/lib/wine/wine64
+  else
+    command -v wine64 || command -v wine
+  fi
+}
+
+# The test prefix, kept under build-windows/. Mono and Gecko are never asked for, and no
+# menu entries or file associations are written into the user's home.
+export_wine_environment() {
+  export WINEPREFIX=$windows_build_dir/wine-prefix
+  export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+  export WINEDEBUG=${WINEDEBUG:-fixme-all}
+  export WINEARCH=win64
+}
+
+windows_prefix_pid=
+# Creating a prefix takes half a minute: done in the background, without any display (so
+# nothing appears on the user's), while the Linux stages run.
+windows_prefix_start() {
+  ensure_packages wine wine64
+  export_wine_environment
+  [[ -f $WINEPREFIX/.msaa-cube-ready ]] && return 0
+  mkdir -p "$windows_build_dir"
+  (
+    unset DISPLAY
+    loader=$(wine_loader)
+    "$loader" wineboot --init
+    # Without a window manager Wine otherwise waits 2 s for one whenever a window goes.
+    "$loader" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f
+    wineserver --wait
+    touch "$WINEPREFIX/.msaa-cube-ready"
+  ) </dev/null >"$windows_build_dir/wine-prefix.log" 2>&1 &
+  windows_prefix_pid=$!
+}
+
+windows_prefix_wait() {
+  if [[ -n "$windows_prefix_pid" ]]; then
+    wait "$windows_prefix_pid" || true
+    windows_prefix_pid=
+  fi
+  if [[ ! -f $WINEPREFIX/.msaa-cube-ready ]]; then
+    echo "The Wine prefix could not be made; see $windows_build_dir/wine-prefix.log" >&2
+    return 1
+  fi
+}
+
+# One server for the whole run, started with every output redirected: Wine's background
+# processes keep the output of whoever started them open, and ctest would wait for them.
+wine_server_start() {
+  wineserver -p </dev/null >/dev/null 2>&1
+  "$(wine_loader)" wineboot </dev/null >/dev/null 2>&1
+}
+
+wine_server_stop() {
+  [[ -n "${WINEPREFIX:-}" ]] && wineserver -k </dev/null >/dev/null 2>&1
+  return 0
+}
+
+# apt configuration that reads the machine's own package sources as source entries, used
+# only for fetching the sources: the system's lists and settings are left as they are.
+windows_source_apt_options() {
+  local dir=$1
+  mkdir -p "$dir/sources.list.d" "$dir/lists/partial" "$dir/cache/archives/partial"
+  local file
+  : >"$dir/sources.list"
+  for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+    [[ -f $file ]] || continue
+    sed -n 's/^[[:space:]]*deb[[:space:]]\+/deb-src /p' "$file" >>"$dir/sources.list"
+  done
+  for file in /etc/apt/sources.list.d/*.sources; do
+    [[ -f $file ]] || continue
+    sed 's/^Types:.*/Types: deb-src/' "$file" >"$dir/sources.list.d/$(basename "$file")"
+  done
+  apt_source_options=(-o "Dir::Etc::sourcelist=$dir/sources.list"
+    -o "Dir::Etc::sourceparts=$dir/sources.list.d" -o "Dir::State::Lists=$dir/lists"
+    -o "Dir::Cache=$dir/cache" -o APT::Sandbox::User=root)
+}
+
+# windows_build_dep SOURCE_DIR [cmake options...]: a static build installed into deps/.
+windows_build_dep() {
+  local source=$1
+  shift
+  local build log
+  build=$windows_build_dir/deps-build/$(basename "$source")
+  log=$build.log
+  mkdir -p "$build"
+  # Their own warnings are theirs: kept in the log, shown only when the build fails.
+  if ! {
+    cmake -S "$source" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$windows_toolchain" \
+      -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$windows_deps_dir" \
+      -DCMAKE_FIND_ROOT_PATH="$windows_deps_dir" -DBUILD_SHARED_LIBS=OFF "$@" &&
+      cmake --build "$build" --parallel "$(build_jobs)" && cmake --install "$build"
+  } >"$log" 2>&1; then
+    tail -n 40 "$log" >&2
+    echo "Building $(basename "$source") for Windows failed; see $log" >&2
+    return 1
+  fi
+}
+
+build_jobs() { echo "${MSAA_CUBE_JOBS:-$(nproc)}"; }
+
+# freeglut, GoogleTest, Google Benchmark and libpng from Debian's own source packages,
+# built once (about a minute) and reused while the recipe stays the same.
+windows_build_deps() {
+  local stamp=$windows_deps_dir/.built
+  local wanted="recipe $windows_deps_recipe: ${windows_source_packages[*]}"
+  [[ -f $stamp && "$(cat "$stamp")" == "$wanted" ]] && return 0
+  echo "Building the Windows libraries: ${windows_source_packages[*]}"
+  local sources=$windows_build_dir/deps-src
+  rm -rf "$sources" "$windows_deps_dir" "$windows_build_dir/deps-build"
+  mkdir -p "$sources"
+  windows_source_apt_options "$sources/apt"
+  apt-get "${apt_source_options[@]}" update -qq
+  local codename package
+  codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+  for package in "${windows_source_packages[@]}"; do
+    # An update suite can list a source that its mirror no longer serves; the release
+    # suite's own then does.
+    (cd "$sources" && apt-get "${apt_source_options[@]}" source -qq "$package" >/dev/null 2>&1) ||
+      (cd "$sources" && rm -rf "$package"[-_]* &&
+        apt-get "${apt_source_options[@]}" source -qq "$package/$codename" >/dev/null)
+  done
+  source_dir_of() { find "$sources" -mindepth 1 -maxdepth 1 -type d -name "$1-*" | head -n 1; }
+  windows_build_dep "$(source_dir_of freeglut)" -DFREEGLUT_BUILD_SHARED_LIBS=OFF \
+    -DFREEGLUT_BUILD_STATIC_LIBS=ON -DFREEGLUT_BUILD_DEMOS=OFF
+  windows_build_dep "$(source_dir_of googletest)" -DBUILD_GMOCK=OFF -DINSTALL_GTEST=ON
+  # The version comes from git when there is no GIT_VERSION; a source package has no git.
+  windows_build_dep "$(source_dir_of benchmark)" -DGIT_VERSION=0.0.0 -DBENCHMARK_ENABLE_TESTING=OFF \
+    -DBENCHMARK_ENABLE_GTEST_TESTS=OFF -DBENCHMARK_ENABLE_WERROR=OFF -DBENCHMARK_ENABLE_LTO=OFF \
+    -DBENCHMARK_INSTALL_DOCS=OFF
+  windows_build_dep "$(source_dir_of libpng1.6)" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF \
+    -DPNG_EXECUTABLES=OFF
+  # freeglut's licence notice goes into the zip.
+  cp "$(source_dir_of freeglut)/COPYING" "$windows_deps_dir/freeglut-COPYING.txt"
+  echo "$wanted" >"$stamp"
+}
+
+windows_build() {
+  ensure_packages "${build_packages[@]}" "${windows_packages[@]}"
+  windows_build_deps
+  export_wine_environment
+  cmake -S "$repo_root" -B "$windows_build_dir" -DCMAKE_TOOLCHAIN_FILE="$windows_toolchain" \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_FIND_ROOT_PATH="$windows_deps_dir" \
+    -DCMAKE_CROSSCOMPILING_EMULATOR="env;WINEPREFIX=$WINEPREFIX;$(wine_loader)" \
+    -DMSAA_CUBE_FREEGLUT_LICENSE="$windows_deps_dir/freeglut-COPYING.txt" "$@" >/dev/null
+  cmake --build "$windows_build_dir" --parallel "$(build_jobs)"
+}
