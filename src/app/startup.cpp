@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <iterator>
 
 #include "app/app_state.h"
 #include "app/extension_entry_points.h"
@@ -125,12 +126,18 @@ void createRenderTexture() {
 }
 
 void loadFramebufferEntryPoints(const DriverCaps& caps, platform::ProcAddressLookup lookup) {
+  loadFramebufferEntryPoints(caps, framebufferEntryPointTable,
+                             std::size(framebufferEntryPointTable), lookup);
+}
+
+void loadFramebufferEntryPoints(const DriverCaps& caps, const EntryPointLookup* table,
+                                std::size_t count, platform::ProcAddressLookup lookup) {
   if (!caps.hasExtension("GL_ARB_framebuffer_object")) return;
 
   // Every name is looked up, even after a miss, so the slots reflect what exists.
   bool allFound = true;
-  for (const EntryPointLookup& entryPoint : framebufferEntryPointTable) {
-    allFound &= entryPoint.lookUp(extensionEntryPoints, entryPoint.name, lookup);
+  for (const EntryPointLookup* entryPoint = table; entryPoint != table + count; ++entryPoint) {
+    allFound &= entryPoint->lookUp(extensionEntryPoints, entryPoint->name, lookup);
   }
 
   appState.fboSupported = allFound;

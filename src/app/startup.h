@@ -2,6 +2,9 @@
 // entry points and the off-screen render targets, and their release at exit.
 #pragma once
 
+#include <cstddef>
+
+#include "app/extension_entry_points.h"
 #include "app/render_targets.h"
 #include "inspect/driver_caps.h"
 #include "platform/proc_address.h"
@@ -45,6 +48,11 @@ void createRenderTexture();
 // decides fboSupported: all of them or none. The lookup is replaceable so a test can
 // withhold a name, which Mesa's own lookup never does.
 void loadFramebufferEntryPoints(const DriverCaps& caps,
+                                platform::ProcAddressLookup lookup = platform::lookUpProcAddress);
+// The same over the `count` rows of another table, in their order: a test lists a name
+// that no driver has (framebufferEntryPointTable is the program's own).
+void loadFramebufferEntryPoints(const DriverCaps& caps, const EntryPointLookup* table,
+                                std::size_t count,
                                 platform::ProcAddressLookup lookup = platform::lookUpProcAddress);
 
 // Turns off the wait for vertical retrace where the window system offers swap control.

@@ -13,8 +13,8 @@ using GlxSwapInterval = void (*)(Display*, GLXDrawable, int);
 using GlxQueryDrawable = void (*)(Display*, GLXDrawable, int, unsigned int*);
 
 GlxSwapInterval glXSwapIntervalEXT = nullptr;
-// Only looked up: the extension comes with it, and a driver without it is not trusted
-// with the setter either.
+// Looked up with the setter: the extension comes with it, and a driver without it is not
+// trusted with the setter either. The program itself never calls it.
 GlxQueryDrawable glXQueryDrawable = nullptr;
 
 void setIntervalOfCurrentDrawable(int interval) {
@@ -36,6 +36,14 @@ SwapIntervalSetter lookUpSwapControl(ProcAddressLookup lookup) {
   const bool setterFound = lookUpInto(glXSwapIntervalEXT, "glXSwapIntervalEXT", lookup);
   const bool partnerFound = lookUpInto(glXQueryDrawable, "glXQueryDrawable", lookup);
   return setterFound && partnerFound ? setIntervalOfCurrentDrawable : nullptr;
+}
+
+int currentSwapInterval() {
+  if (glXQueryDrawable == nullptr) return -1;
+  unsigned int interval = 0;
+  glXQueryDrawable(glXGetCurrentDisplay(), glXGetCurrentDrawable(), GLX_SWAP_INTERVAL_EXT,
+                   &interval);
+  return static_cast<int>(interval);
 }
 
 }  // namespace platform

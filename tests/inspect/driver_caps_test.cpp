@@ -8,12 +8,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
 namespace {
 
 using Names = std::vector<std::string>;
+
+#ifdef _WIN32
+constexpr bool onWindows = true;
+#else
+constexpr bool onWindows = false;
+#endif
 
 struct SplitCase {
   const char* what;
@@ -110,14 +117,17 @@ TEST(DriverCapsTest, CollectsTheDriversGlExtensionString) {
 
   ASSERT_FALSE(caps.names().empty());
   EXPECT_EQ(caps.names(), fromString);
-  // The indexed list holds the same names, in an order of its own.
-  Names sorted = caps.names();
+  // The indexed list holds GL's own names, in an order of its own. On Windows the string
+  // also carries the window system's WGL names (swap control among them), the indexed list
+  // never; on X11 GLX's names are in neither.
+  Names sorted;
+  std::copy_if(caps.names().begin(), caps.names().end(), std::back_inserter(sorted),
+               [](const std::string& name) { return name.rfind("WGL_", 0) != 0; });
   std::sort(sorted.begin(), sorted.end());
   std::sort(fromIndex.begin(), fromIndex.end());
   EXPECT_EQ(sorted, fromIndex);
   EXPECT_TRUE(caps.hasExtension("GL_ARB_framebuffer_object"));
-  // Swap control belongs to the window system's list, which collect() does not read.
-  EXPECT_FALSE(caps.hasExtension("WGL_EXT_swap_control"));
+  EXPECT_EQ(caps.hasExtension("WGL_EXT_swap_control"), onWindows);
   EXPECT_FALSE(caps.hasExtension("GLX_EXT_swap_control"));
 }
 
