@@ -2,8 +2,13 @@
 // allocation is counted, then served by malloc.
 #include "allocation_counter.h"
 
+#ifdef _WIN32
+#include <io.h>
+#include <malloc.h>
+#else
 #include <execinfo.h>
 #include <unistd.h>
+#endif
 
 #include <atomic>
 #include <cstdio>
@@ -27,6 +32,10 @@ void traceAllocation(std::size_t size) {
   char line[80];
   const int length =
       std::snprintf(line, sizeof line, "allocation of %zu bytes in a counted span:\n", size);
+#ifdef _WIN32
+  // No backtrace in MinGW's C library: the size alone.
+  if (length > 0) _write(2, line, static_cast<unsigned>(length));
+#else
   if (length > 0) {
     [[maybe_unused]] const ssize_t written =
         write(STDERR_FILENO, line, static_cast<std::size_t>(length));
@@ -34,6 +43,7 @@ void traceAllocation(std::size_t size) {
   void* frames[48];
   const int frameCount = backtrace(frames, 48);
   backtrace_symbols_fd(frames, frameCount, STDERR_FILENO);
+#endif
   insideTrace = false;
 }
 
@@ -47,11 +57,25 @@ void* allocate(std::size_t size) {
 void* allocateAligned(std::size_t size, std::align_val_t alignment) {
   allocations.fetch_add(1, std::memory_order_relaxed);
   if (tracing.load(std::memory_order_relaxed)) traceAllocation(size);
-  void* memory = nullptr;
   const auto bytes = static_cast<std::size_t>(alignment);
   const std::size_t alignTo = bytes < sizeof(void*) ? sizeof(void*) : bytes;
+#ifdef _WIN32
+  // Windows' C library has no posix_memalign; what _aligned_malloc gives goes back
+  // through _aligned_free.
+  return _aligned_malloc(size != 0 ? size : 1, alignTo);
+#else
+  void* memory = nullptr;
   if (posix_memalign(&memory, alignTo, size != 0 ? size : 1) != 0) return nullptr;
   return memory;
+#endif
+}
+
+void releaseAligned(void* memory) {
+#ifdef _WIN32
+  _aligned_free(memory);
+#else
+  std::free(memory);
+#endif
 }
 
 void* allocateOrThrow(std::size_t size) {
@@ -109,13 +133,17 @@ void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
 void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
 void operator delete(void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
 void operator delete[](void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
-void operator delete(void* memory, std::align_val_t) noexcept { std::free(memory); }
-void operator delete[](void* memory, std::align_val_t) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t, std::align_val_t) noexcept { std::free(memory); }
-void operator delete[](void* memory, std::size_t, std::align_val_t) noexcept { std::free(memory); }
+void operator delete(void* memory, std::align_val_t) noexcept { bench::releaseAligned(memory); }
+void operator delete[](void* memory, std::align_val_t) noexcept { bench::releaseAligned(memory); }
+void operator delete(void* memory, std::size_t, std::align_val_t) noexcept {
+  bench::releaseAligned(memory);
+}
+void operator delete[](void* memory, std::size_t, std::align_val_t) noexcept {
+  bench::releaseAligned(memory);
+}
 void operator delete(void* memory, std::align_val_t, const std::nothrow_t&) noexcept {
-  std::free(memory);
+  bench::releaseAligned(memory);
 }
 void operator delete[](void* memory, std::align_val_t, const std::nothrow_t&) noexcept {
-  std::free(memory);
+  bench::releaseAligned(memory);
 }

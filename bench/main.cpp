@@ -16,8 +16,14 @@
 //   --renderers[=N]      CPU and GPU time per frame of both renderers side by side, over
 //                        N frames each (200)
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -36,9 +42,17 @@
 
 namespace {
 
+bool stdoutIsTerminal() {
+#ifdef _WIN32
+  return _isatty(_fileno(stdout)) != 0;
+#else
+  return isatty(STDOUT_FILENO) != 0;
+#endif
+}
+
 struct Options {
   bool runBenchmarks = true;
-  bool colour = isatty(STDOUT_FILENO) != 0;
+  bool colour = stdoutIsTerminal();
   bool printEdges = false;
   bool sampleCounts = false;
   bool traceAllocations = false;
