@@ -1,9 +1,10 @@
+# shellcheck shell=bash
 # The Windows build: cross-built here with MinGW-w64, run and tested under Wine on the same
 # Mesa as the Linux build. Sourced after common.sh, not run.
 #
 #   windows_prefix_start   creates the Wine prefix in the background (start it early)
 #   windows_build          installs what is missing, builds the libraries once, builds the program
-#   windows_stage          all of the above, then the tests under Wine and the zip
+#   windows_stage          all of the above, then the tests under Wine, the zip, the benchmark
 
 windows_build_dir=$repo_root/build-windows
 windows_deps_dir=$windows_build_dir/deps
@@ -54,11 +55,15 @@ windows_prefix_start() {
   windows_prefix_pid=$!
 }
 
+# Waits for the prefix, from the shell that started it or from a subshell of it.
 windows_prefix_wait() {
-  if [[ -n "$windows_prefix_pid" ]]; then
-    wait "$windows_prefix_pid" || true
-    windows_prefix_pid=
-  fi
+  [[ -f $WINEPREFIX/.msaa-cube-ready ]] && return 0
+  [[ -n "$windows_prefix_pid" ]] || windows_prefix_start
+  local deadline=$((SECONDS + 300))
+  while [[ ! -f $WINEPREFIX/.msaa-cube-ready ]] && kill -0 "$windows_prefix_pid" 2>/dev/null &&
+    ((SECONDS < deadline)); do
+    sleep 0.2
+  done
   if [[ ! -f $WINEPREFIX/.msaa-cube-ready ]]; then
     echo "The Wine prefix could not be made; see $windows_build_dir/wine-prefix.log" >&2
     return 1
@@ -110,15 +115,13 @@ windows_build_dep() {
     cmake -S "$source" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$windows_toolchain" \
       -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$windows_deps_dir" \
       -DCMAKE_FIND_ROOT_PATH="$windows_deps_dir" -DBUILD_SHARED_LIBS=OFF "$@" &&
-      cmake --build "$build" --parallel "$(build_jobs)" && cmake --install "$build"
+      cmake --build "$build" --parallel "$build_jobs" && cmake --install "$build"
   } >"$log" 2>&1; then
     tail -n 40 "$log" >&2
     echo "Building $(basename "$source") for Windows failed; see $log" >&2
     return 1
   fi
 }
-
-build_jobs() { echo "${MSAA_CUBE_JOBS:-$(nproc)}"; }
 
 # freeglut, GoogleTest, Google Benchmark and libpng from Debian's own source packages,
 # built once (about a minute) and reused while the recipe stays the same.
@@ -157,12 +160,55 @@ windows_build_deps() {
 }
 
 windows_build() {
-  ensure_packages "${build_packages[@]}" "${windows_packages[@]}"
+  ensure_packages "${run_packages[@]}" "${windows_packages[@]}"
   windows_build_deps
   export_wine_environment
   cmake -S "$repo_root" -B "$windows_build_dir" -DCMAKE_TOOLCHAIN_FILE="$windows_toolchain" \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_FIND_ROOT_PATH="$windows_deps_dir" \
     -DCMAKE_CROSSCOMPILING_EMULATOR="env;WINEPREFIX=$WINEPREFIX;$(wine_loader)" \
     -DMSAA_CUBE_FREEGLUT_LICENSE="$windows_deps_dir/freeglut-COPYING.txt" "$@" >/dev/null
-  cmake --build "$windows_build_dir" --parallel "$(build_jobs)"
+  cmake --build "$windows_build_dir" --parallel "$build_jobs"
 }
+
+# The Windows stage of scripts/test: the cross build and its unit and GL tests under Wine,
+# the zip, the program from the unpacked zip driven end to end by the Linux build's Wine
+# tests, and a short benchmark. On the suite's private X server, never on the user's
+# display; Wine's server is ended at the end. Runs in a subshell.
+windows_stage() (
+  echo "Windows build (MinGW-w64), tested under Wine"
+  windows_build || exit 1
+  export_wine_environment
+  trap wine_server_stop EXIT
+  windows_prefix_wait || exit 1
+  wine_server_start
+  local status=0
+  ctest --test-dir "$windows_build_dir" --output-on-failure --parallel "$build_jobs" || status=1
+
+  echo "The zip, its program under Wine end to end"
+  local zip unpacked program
+  rm -f "$windows_build_dir"/msaa-cube-*-win64.zip
+  (cd "$windows_build_dir" && cpack >/dev/null) || exit 1
+  zip=$(find "$windows_build_dir" -maxdepth 1 -name 'msaa-cube-*-win64.zip' | head -n 1)
+  echo "Release: $zip"
+  unpacked=$windows_build_dir/unpacked
+  rm -rf "$unpacked"
+  mkdir -p "$unpacked"
+  (cd "$unpacked" && cmake -E tar xf "$zip") || exit 1
+  program=$(find "$unpacked" -name msaa-cube.exe | head -n 1)
+  # The plain build of scripts/test, with the Wine tests added.
+  local linux_build=$repo_root/build
+  local linux_options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DMSAA_CUBE_SANITIZE=OFF
+    -DMSAA_CUBE_TESTS=ON -DMSAA_CUBE_BENCH=ON)
+  configure_and_build "$linux_build" "${linux_options[@]}" \
+    -DMSAA_CUBE_WINDOWS_PROGRAM="$program" -DMSAA_CUBE_WINE_PREFIX="$WINEPREFIX" \
+    -- wine-e2e-tests || exit 1
+  ctest --test-dir "$linux_build" -L '^wine$' --output-on-failure || status=1
+  # That build goes back to testing the Linux program alone.
+  cmake -S "$repo_root" -B "$linux_build" -DMSAA_CUBE_WINDOWS_PROGRAM= >/dev/null
+
+  echo "The benchmark, short, under Wine"
+  "$(wine_loader)" "$windows_build_dir/bench/msaa-cube-bench.exe" --benchmark_min_time=0.05 \
+    --benchmark_color=false --edges 2> >(grep -v -e '^[0-9a-f]*:err:' -e 'fgPlatformInitialize' \
+    -e "bad '-display' parameter" >&2) || status=1
+  exit "$status"
+)
