@@ -28,8 +28,11 @@ wine_loader() {
 
 # The test prefix, kept under build-windows/. Mono and Gecko are never asked for, and no
 # menu entries or file associations are written into the user's home.
+# The prefix for the user's own display, where a window manager is: there Wine's windows
+# are left to it, as they are by default.
+windows_desktop_prefix=$windows_build_dir/wine-prefix-desktop
 export_wine_environment() {
-  export WINEPREFIX=$windows_build_dir/wine-prefix
+  export WINEPREFIX=${1:-$windows_build_dir/wine-prefix}
   export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
   export WINEDEBUG=${WINEDEBUG:-fixme-all}
   export WINEARCH=win64
@@ -38,9 +41,10 @@ export_wine_environment() {
 windows_prefix_pid=
 # Creating a prefix takes half a minute: done in the background, without any display (so
 # nothing appears on the user's), while the Linux stages run.
+# windows_prefix_start [PREFIX]: the test prefix by default.
 windows_prefix_start() {
   ensure_packages wine wine64
-  export_wine_environment
+  export_wine_environment "$@"
   [[ -f $WINEPREFIX/.msaa-cube-ready ]] && return 0
   mkdir -p "$windows_build_dir"
   (
@@ -48,10 +52,12 @@ windows_prefix_start() {
     loader=$(wine_loader)
     "$loader" wineboot --init
     # Without a window manager Wine otherwise waits 2 s for one whenever a window goes.
-    "$loader" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f
+    if [[ $WINEPREFIX != "$windows_desktop_prefix" ]]; then
+      "$loader" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f
+    fi
     wineserver --wait
     touch "$WINEPREFIX/.msaa-cube-ready"
-  ) </dev/null >"$windows_build_dir/wine-prefix.log" 2>&1 &
+  ) </dev/null >"$WINEPREFIX.log" 2>&1 &
   windows_prefix_pid=$!
 }
 
@@ -65,7 +71,7 @@ windows_prefix_wait() {
     sleep 0.2
   done
   if [[ ! -f $WINEPREFIX/.msaa-cube-ready ]]; then
-    echo "The Wine prefix could not be made; see $windows_build_dir/wine-prefix.log" >&2
+    echo "The Wine prefix could not be made; see $WINEPREFIX.log" >&2
     return 1
   fi
 }
@@ -165,6 +171,7 @@ windows_build() {
   export_wine_environment
   cmake -S "$repo_root" -B "$windows_build_dir" -DCMAKE_TOOLCHAIN_FILE="$windows_toolchain" \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_FIND_ROOT_PATH="$windows_deps_dir" \
+    -DMSAA_CUBE_TESTS=ON -DMSAA_CUBE_BENCH=ON \
     -DCMAKE_CROSSCOMPILING_EMULATOR="env;WINEPREFIX=$WINEPREFIX;$(wine_loader)" \
     -DMSAA_CUBE_FREEGLUT_LICENSE="$windows_deps_dir/freeglut-COPYING.txt" "$@" >/dev/null
   cmake --build "$windows_build_dir" --parallel "$build_jobs"
