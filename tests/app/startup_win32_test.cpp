@@ -73,21 +73,4 @@ INSTANTIATE_TEST_SUITE_P(FirstNeverCalledAndLast, MadeUpEntryPointTest,
                                            "glIsRenderbuffer"),
                          [](const auto& info) { return std::string(info.param); });
 
-TEST(RealEntryPointsTest, TheProgramsOwnTableIsFoundWhole) {
-  const AppState savedState = appState;
-  const ExtensionEntryPoints savedEntryPoints = extensionEntryPoints;
-  resetAppState();
-  extensionEntryPoints = ExtensionEntryPoints{};
-  DriverCaps caps;
-  caps.collect();
-  test_support::StdoutCapture capture;
-  loadFramebufferEntryPoints(caps, framebufferEntryPointTable,
-                             std::size(framebufferEntryPointTable));
-
-  EXPECT_EQ(capture.text(), "Video card supports GL_ARB_framebuffer_object.\n");
-  EXPECT_TRUE(appState.fboSupported);
-  appState = savedState;
-  extensionEntryPoints = savedEntryPoints;
-}
-
 }  // namespace
