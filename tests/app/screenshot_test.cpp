@@ -14,7 +14,7 @@
 #include "support/gl_state_guard.h"
 #include "support/gl_window.h"
 #include "support/image.h"
-#include "support/running_program.h"
+#include "support/test_output.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "inspect/driver_caps.h"
 #include "inspect/sample_position_picture.h"
 #include "support/image.h"
-#include "support/running_program.h"
+#include "support/test_output.h"
 
 namespace {
 

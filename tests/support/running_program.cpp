@@ -146,15 +146,6 @@ std::vector<std::string> glErrorLines(const std::string& stderrText,
   return errors;
 }
 
-std::string testOutputPath(const std::string& name) {
-  const std::filesystem::path folder = MSAA_CUBE_TEST_OUTPUT_DIR;
-  std::error_code ignored;
-  std::filesystem::create_directories(folder, ignored);
-  const std::filesystem::path path = folder / name;
-  std::filesystem::remove(path, ignored);
-  return path.string();
-}
-
 RunningProgram::RunningProgram(const Launch& launch)
     : title(launch.argv.empty() || launch.argv.front().empty() ? defaultWindowTitle
                                                                : launch.argv.front()),

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "support/child_process.h"
+#include "support/test_output.h"
 #include "support/x_session.h"
 
 namespace test_support {
@@ -54,9 +55,6 @@ std::vector<std::string> glErrorLines(const std::string& stderrText,
 
 // The lines of a text file; none when it does not exist.
 std::vector<std::string> readLines(const std::string& path);
-
-// A fresh path in the test output folder, removed first if an earlier run left it.
-std::string testOutputPath(const std::string& name);
 
 struct RunningProgram {
   // Starts the program; its window is looked for by argv[0], or by the program's own

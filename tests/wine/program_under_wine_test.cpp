@@ -177,6 +177,44 @@ TEST_F(WineTest, TheWindowManagersCloseEndsItWithZero) {
   EXPECT_EQ(wine.programErrorLines(), std::vector<std::string>{}) << wine.describe();
 }
 
+TEST_F(WineTest, ASampleCountAskedForIsReportedAsGranted) {
+  WineProgram wine("samples-2", {}, {"--samples", "2"});
+  ASSERT_TRUE(wine.waitUntilDrawn());
+  letFramesPass(wine);
+  std::vector<std::string> expected = llvmpipeLines;
+  expected.push_back("Asked for 2 samples, the driver granted 4.");
+  EXPECT_EQ(wine.program.process.stdoutText(), windowsLines(expected)) << wine.describe();
+  EXPECT_TRUE(wine.quitWithEscape());
+  EXPECT_EQ(wine.programErrorLines(), std::vector<std::string>{}) << wine.describe();
+}
+
+// Options that end the program before any window: what it says, where, and its status.
+TEST_F(WineTest, OptionsThatEndItBeforeAWindowAsOnLinux) {
+  const struct {
+    std::vector<std::string> arguments;
+    std::string out;
+    std::vector<std::string> errorLines;
+    bool succeeds;
+  } cases[] = {
+      {{"--version"}, windowsLines({std::string("msaa-cube ") + MSAA_CUBE_VERSION}), {}, true},
+      {{"--samples", "four"},
+       "",
+       {"msaa-cube: --samples: 'four' is not a number", "Try 'msaa-cube --help'."},
+       false},
+      {{"--bogus"}, "", {"msaa-cube: unknown option '--bogus'", "Try 'msaa-cube --help'."}, false},
+  };
+  for (const auto& run : cases) {
+    SCOPED_TRACE(run.arguments.front());
+    WineProgram wine("options", {}, run.arguments);
+    const std::optional<test_support::ExitStatus> status = wine.program.process.waitForExit();
+    ASSERT_TRUE(status.has_value()) << wine.describe();
+    EXPECT_TRUE(status->exited) << wine.describe();
+    EXPECT_EQ(status->isSuccess(), run.succeeds) << wine.describe();
+    EXPECT_EQ(wine.program.process.stdoutText(), run.out) << wine.describe();
+    EXPECT_EQ(wine.programErrorLines(), run.errorLines) << wine.describe();
+  }
+}
+
 // The weak drivers reach the Unix side of Wine as they reach Mesa on Linux.
 struct WeakDriver {
   const char* name;

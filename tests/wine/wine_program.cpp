@@ -21,11 +21,13 @@ std::string windowsPathOf(const std::string& unixPath) {
   return path;
 }
 
-test_support::Launch wineLaunch(
-    const std::string& copy, const std::vector<std::pair<std::string, std::string>>& environment) {
+test_support::Launch wineLaunch(const std::string& copy,
+                                const std::vector<std::pair<std::string, std::string>>& environment,
+                                const std::vector<std::string>& arguments) {
   test_support::Launch launch = test_support::programLaunch("wine");
   launch.binary = MSAA_CUBE_WINE;
   launch.argv = {MSAA_CUBE_WINE, copy};
+  launch.argv.insert(launch.argv.end(), arguments.begin(), arguments.end());
   if (std::string(MSAA_CUBE_WINE_PREFIX) != "") {
     launch.setEnv.emplace_back("WINEPREFIX", MSAA_CUBE_WINE_PREFIX);
   }
@@ -86,8 +88,9 @@ ProgramCopy::~ProgramCopy() {
 }
 
 WineProgram::WineProgram(const std::string& tag,
-                         const std::vector<std::pair<std::string, std::string>>& environment)
-    : copy(tag), program(wineLaunch(copy.path, environment)) {
+                         const std::vector<std::pair<std::string, std::string>>& environment,
+                         const std::vector<std::string>& arguments)
+    : copy(tag), program(wineLaunch(copy.path, environment, arguments)) {
   program.title = windowsPathOf(copy.path);
 }
 

@@ -39,10 +39,11 @@ struct ProgramCopy {
 class WineProgram {
  public:
   // Starts a copy of the Windows program under a name made from `tag` (the window title
-  // is the program's path, so the copy's name tells the windows apart), with MESA_DEBUG=1
-  // and the given further environment.
+  // is the program's path, so the copy's name tells the windows apart), with MESA_DEBUG=1,
+  // the given further environment and arguments.
   explicit WineProgram(const std::string& tag,
-                       const std::vector<std::pair<std::string, std::string>>& environment = {});
+                       const std::vector<std::pair<std::string, std::string>>& environment = {},
+                       const std::vector<std::string>& arguments = {});
 
   // The frame and its client area are mapped, and the program has drawn a frame since.
   ::testing::AssertionResult waitUntilDrawn();
