@@ -10,11 +10,11 @@ windows_build_dir=$repo_root/build-windows
 windows_deps_dir=$windows_build_dir/deps
 windows_toolchain=$repo_root/cmake/mingw-w64-x86_64.cmake
 windows_packages=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
-  binutils-mingw-w64-x86-64 libz-mingw-w64-dev wine wine64 dpkg-dev)
+  binutils-mingw-w64-x86-64 wine wine64 dpkg-dev)
 # Debian source packages cross-built for Windows, static, into build-windows/deps.
-windows_source_packages=(freeglut googletest benchmark libpng1.6)
+windows_source_packages=(freeglut googletest benchmark)
 # Bumped when the way they are built changes, so that old builds are redone.
-windows_deps_recipe=1
+windows_deps_recipe=2
 
 # The 64-bit loader itself: the `wine` wrapper says on every start that the 32-bit side is
 # missing, which would land in every test's error output.
@@ -129,7 +129,7 @@ windows_build_dep() {
   fi
 }
 
-# freeglut, GoogleTest, Google Benchmark and libpng from Debian's own source packages,
+# freeglut, GoogleTest and Google Benchmark from Debian's own source packages,
 # built once (about a minute) and reused while the recipe stays the same.
 windows_build_deps() {
   local stamp=$windows_deps_dir/.built
@@ -158,8 +158,6 @@ windows_build_deps() {
   windows_build_dep "$(source_dir_of benchmark)" -DGIT_VERSION=0.0.0 -DBENCHMARK_ENABLE_TESTING=OFF \
     -DBENCHMARK_ENABLE_GTEST_TESTS=OFF -DBENCHMARK_ENABLE_WERROR=OFF -DBENCHMARK_ENABLE_LTO=OFF \
     -DBENCHMARK_INSTALL_DOCS=OFF
-  windows_build_dep "$(source_dir_of libpng1.6)" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF \
-    -DPNG_EXECUTABLES=OFF
   # freeglut's licence notice goes into the zip.
   cp "$(source_dir_of freeglut)/COPYING" "$windows_deps_dir/freeglut-COPYING.txt"
   echo "$wanted" >"$stamp"
