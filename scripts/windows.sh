@@ -26,11 +26,13 @@ wine_loader() {
   fi
 }
 
-# The test prefix, kept under build-windows/. Mono and Gecko are never asked for, and no
-# menu entries or file associations are written into the user's home.
 # The prefix for the user's own display, where a window manager is: there Wine's windows
 # are left to it, as they are by default.
 windows_desktop_prefix=$windows_build_dir/wine-prefix-desktop
+
+# export_wine_environment [PREFIX]: the test prefix by default, kept under build-windows/.
+# Mono and Gecko are never asked for, and no menu entries or file associations are written
+# into the user's home.
 export_wine_environment() {
   export WINEPREFIX=${1:-$windows_build_dir/wine-prefix}
   export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
@@ -39,9 +41,9 @@ export_wine_environment() {
 }
 
 windows_prefix_pid=
-# Creating a prefix takes half a minute: done in the background, without any display (so
-# nothing appears on the user's), while the Linux stages run.
-# windows_prefix_start [PREFIX]: the test prefix by default.
+# windows_prefix_start [PREFIX]: creating a prefix takes half a minute, so it is done in
+# the background, without any display (nothing appears on the user's), while the Linux
+# stages run.
 windows_prefix_start() {
   ensure_packages wine wine64
   export_wine_environment "$@"
