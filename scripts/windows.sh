@@ -172,7 +172,7 @@ windows_build() {
   cmake -S "$repo_root" -B "$windows_build_dir" -DCMAKE_TOOLCHAIN_FILE="$windows_toolchain" \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_FIND_ROOT_PATH="$windows_deps_dir" \
     -DMSAA_CUBE_TESTS=ON -DMSAA_CUBE_BENCH=ON \
-    -DCMAKE_CROSSCOMPILING_EMULATOR="env;WINEPREFIX=$WINEPREFIX;$(wine_loader)" \
+    -DCMAKE_CROSSCOMPILING_EMULATOR="env;WINEPREFIX=$WINEPREFIX;WINEDLLOVERRIDES=winemenubuilder.exe=d;$(wine_loader)" \
     -DMSAA_CUBE_FREEGLUT_LICENSE="$windows_deps_dir/freeglut-COPYING.txt" "$@" >/dev/null
   cmake --build "$windows_build_dir" --parallel "$build_jobs"
 }
