@@ -169,10 +169,12 @@ windows_build() {
   ensure_packages "${run_packages[@]}" "${windows_packages[@]}"
   windows_build_deps
   export_wine_environment
+  # ctest runs the Windows test binaries through Wine in the test prefix.
+  local emulator="env;WINEPREFIX=$WINEPREFIX;WINEDLLOVERRIDES=winemenubuilder.exe=d;$(wine_loader)"
   cmake -S "$repo_root" -B "$windows_build_dir" -DCMAKE_TOOLCHAIN_FILE="$windows_toolchain" \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_FIND_ROOT_PATH="$windows_deps_dir" \
     -DMSAA_CUBE_TESTS=ON -DMSAA_CUBE_BENCH=ON \
-    -DCMAKE_CROSSCOMPILING_EMULATOR="env;WINEPREFIX=$WINEPREFIX;WINEDLLOVERRIDES=winemenubuilder.exe=d;$(wine_loader)" \
+    -DCMAKE_CROSSCOMPILING_EMULATOR="$emulator" \
     -DMSAA_CUBE_FREEGLUT_LICENSE="$windows_deps_dir/freeglut-COPYING.txt" "$@" >/dev/null
   cmake --build "$windows_build_dir" --parallel "$build_jobs"
 }
