@@ -26,6 +26,12 @@ wine_loader() {
   fi
 }
 
+# Debian's Wine has no preloader to keep the addresses Windows programs expect free, and
+# now and then a randomised library lands on one ("failed to map the shared user data"):
+# Windows programs start with the address space laid out without randomisation.
+wine_start=(setarch "$(uname -m)" -R)
+wine_run() { "${wine_start[@]}" "$(wine_loader)" "$@"; }
+
 # The prefix for the user's own display, where a window manager is: there Wine's windows
 # are left to it, as they are by default.
 windows_desktop_prefix=$windows_build_dir/wine-prefix-desktop
@@ -51,11 +57,10 @@ windows_prefix_start() {
   mkdir -p "$windows_build_dir"
   (
     unset DISPLAY
-    loader=$(wine_loader)
-    "$loader" wineboot --init
+    wine_run wineboot --init
     # Without a window manager Wine otherwise waits 2 s for one whenever a window goes.
     if [[ $WINEPREFIX != "$windows_desktop_prefix" ]]; then
-      "$loader" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f
+      wine_run reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f
     fi
     wineserver --wait
     touch "$WINEPREFIX/.msaa-cube-ready"
@@ -82,7 +87,7 @@ windows_prefix_wait() {
 # processes keep the output of whoever started them open, and ctest would wait for them.
 wine_server_start() {
   wineserver -p </dev/null >/dev/null 2>&1
-  "$(wine_loader)" wineboot </dev/null >/dev/null 2>&1
+  wine_run wineboot </dev/null >/dev/null 2>&1
 }
 
 wine_server_stop() {
@@ -170,7 +175,8 @@ windows_build() {
   windows_build_deps
   export_wine_environment
   # ctest runs the Windows test binaries through Wine in the test prefix.
-  local emulator="env;WINEPREFIX=$WINEPREFIX;WINEDLLOVERRIDES=winemenubuilder.exe=d;$(wine_loader)"
+  local emulator="env;WINEPREFIX=$WINEPREFIX;WINEDLLOVERRIDES=winemenubuilder.exe=d"
+  emulator+=";$(printf '%s;' "${wine_start[@]}")$(wine_loader)"
   cmake -S "$repo_root" -B "$windows_build_dir" -DCMAKE_TOOLCHAIN_FILE="$windows_toolchain" \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_FIND_ROOT_PATH="$windows_deps_dir" \
     -DMSAA_CUBE_TESTS=ON -DMSAA_CUBE_BENCH=ON \
@@ -216,7 +222,7 @@ windows_stage() (
   cmake -S "$repo_root" -B "$linux_build" -DMSAA_CUBE_WINDOWS_PROGRAM= >/dev/null
 
   echo "The benchmark, short, under Wine"
-  "$(wine_loader)" "$windows_build_dir/bench/msaa-cube-bench.exe" --benchmark_min_time=0.05 \
+  wine_run "$windows_build_dir/bench/msaa-cube-bench.exe" --benchmark_min_time=0.05 \
     --benchmark_color=false --edges 2> >(grep -v -e '^[0-9a-f]*:err:' -e 'fgPlatformInitialize' \
     -e "bad '-display' parameter" >&2) || status=1
   exit "$status"

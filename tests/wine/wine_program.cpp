@@ -25,8 +25,16 @@ test_support::Launch wineLaunch(const std::string& copy,
                                 const std::vector<std::pair<std::string, std::string>>& environment,
                                 const std::vector<std::string>& arguments) {
   test_support::Launch launch = test_support::programLaunch("wine");
-  launch.binary = MSAA_CUBE_WINE;
-  launch.argv = {MSAA_CUBE_WINE, copy};
+  // Debian's Wine has no preloader to keep the addresses that Windows programs expect
+  // free: without address randomisation no library lands on one.
+  const std::string setarch = MSAA_CUBE_SETARCH;
+  if (!setarch.empty()) {
+    launch.binary = setarch;
+    launch.argv = {setarch, MSAA_CUBE_MACHINE, "-R", MSAA_CUBE_WINE, copy};
+  } else {
+    launch.binary = MSAA_CUBE_WINE;
+    launch.argv = {MSAA_CUBE_WINE, copy};
+  }
   launch.argv.insert(launch.argv.end(), arguments.begin(), arguments.end());
   if (std::string(MSAA_CUBE_WINE_PREFIX) != "") {
     launch.setEnv.emplace_back("WINEPREFIX", MSAA_CUBE_WINE_PREFIX);
