@@ -1,7 +1,7 @@
 # Installation and the Debian package. What is installed: the program, its manual page,
 # its desktop entry with its icons, and the README with the copyright notes. Nothing
-# else (no test binaries, headers or generators).
-# The Windows build packs a zip of its own instead.
+# else (no test binaries, headers or generators). The Windows build packs a zip of its
+# own instead.
 if(WIN32)
   return()
 endif()
