@@ -6,9 +6,19 @@
 #   windows_build          installs what is missing, builds the libraries once, builds the program
 #   windows_stage          all of the above, then the tests under Wine, the zip, the benchmark
 
-windows_build_dir=$repo_root/build-windows
+# CMake's file(GLOB), which the cross-built libraries and ExternalProject use, reads
+# brackets and the other pattern characters in a folder name as a pattern and then finds
+# nothing. A checkout whose path holds them is built for Windows through a link of plain
+# characters, the same one for the same checkout each time, as the build folders' caches
+# remember the path they were made with.
+windows_root=$repo_root
+if [[ "$repo_root" == *[][*?]* ]]; then
+  windows_root=${TMPDIR:-/tmp}/msaa-cube-$(id -u)-$(printf '%s' "$repo_root" | md5sum | cut -c1-12)
+  ln -sfn "$repo_root" "$windows_root"
+fi
+windows_build_dir=$windows_root/build-windows
 windows_deps_dir=$windows_build_dir/deps
-windows_toolchain=$repo_root/cmake/mingw-w64-x86_64.cmake
+windows_toolchain=$windows_root/cmake/mingw-w64-x86_64.cmake
 windows_packages=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
   binutils-mingw-w64-x86-64 wine wine64 dpkg-dev)
 # Debian source packages cross-built for Windows, static, into build-windows/deps.
@@ -177,7 +187,7 @@ windows_build() {
   # ctest runs the Windows test binaries through Wine in the test prefix.
   local emulator="env;WINEPREFIX=$WINEPREFIX;WINEDLLOVERRIDES=winemenubuilder.exe=d"
   emulator+=";$(printf '%s;' "${wine_start[@]}")$(wine_loader)"
-  cmake -S "$repo_root" -B "$windows_build_dir" -DCMAKE_TOOLCHAIN_FILE="$windows_toolchain" \
+  cmake -S "$windows_root" -B "$windows_build_dir" -DCMAKE_TOOLCHAIN_FILE="$windows_toolchain" \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_FIND_ROOT_PATH="$windows_deps_dir" \
     -DMSAA_CUBE_TESTS=ON -DMSAA_CUBE_BENCH=ON \
     -DCMAKE_CROSSCOMPILING_EMULATOR="$emulator" \
