@@ -90,6 +90,25 @@ void createRenderTargets(const RenderTargetFormats& formats) {
   }
 }
 
+void finishRenderToTexture() {
+  const AppState& state = appState;
+  const ExtensionEntryPoints& fbo = extensionEntryPoints;
+
+  if (state.msaaEnabled) {
+    // The resolve: only colour is copied; the texture framebuffer's depth is not needed.
+    fbo.glBindFramebuffer(GL_READ_FRAMEBUFFER, state.msaaFramebuffer);
+    fbo.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, state.textureFramebuffer);
+    fbo.glBlitFramebuffer(0, 0, renderTargetSize, renderTargetSize, 0, 0, renderTargetSize,
+                          renderTargetSize, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  }
+
+  glBindTexture(GL_TEXTURE_2D, state.renderTexture);
+  fbo.glGenerateMipmap(GL_TEXTURE_2D);
+  glBindTexture(GL_TEXTURE_2D, 0);
+
+  fbo.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
 void releaseRenderTargets() {
   AppState& state = appState;
   const bool contextCurrent = platform::hasCurrentContext();

@@ -364,19 +364,7 @@ void renderToTextureWithShaders(const ModelTurn& turn) {
   drawMesh(scene.model, true);
   gl.glUseProgram(0);
 
-  if (state.msaaEnabled) {
-    // The resolve: only colour is copied; the texture framebuffer's depth is not needed.
-    fbo.glBindFramebuffer(GL_READ_FRAMEBUFFER, state.msaaFramebuffer);
-    fbo.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, state.textureFramebuffer);
-    fbo.glBlitFramebuffer(0, 0, renderTargetSize, renderTargetSize, 0, 0, renderTargetSize,
-                          renderTargetSize, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-  }
-
-  glBindTexture(GL_TEXTURE_2D, state.renderTexture);
-  fbo.glGenerateMipmap(GL_TEXTURE_2D);
-  glBindTexture(GL_TEXTURE_2D, 0);
-
-  fbo.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  finishRenderToTexture();
 }
 
 void drawCubeWithShaders() {
