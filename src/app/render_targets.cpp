@@ -90,6 +90,19 @@ void createRenderTargets(const RenderTargetFormats& formats) {
   }
 }
 
+void makeRenderTexture(bool generateMipmapsOnUpload) {
+  glGenTextures(1, &appState.renderTexture);
+  glBindTexture(GL_TEXTURE_2D, appState.renderTexture);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  if (generateMipmapsOnUpload) glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, GL_TRUE);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, renderTargetSize, renderTargetSize, 0, GL_RGBA,
+               GL_UNSIGNED_BYTE, nullptr);
+  glBindTexture(GL_TEXTURE_2D, 0);
+}
+
 void finishRenderToTexture() {
   const AppState& state = appState;
   const ExtensionEntryPoints& fbo = extensionEntryPoints;

@@ -269,20 +269,6 @@ void setConstantUniforms() {
   gl.glUseProgram(0);
 }
 
-// The render texture. Its mipmaps come from glGenerateMipmap each frame: core profiles
-// and ES have no GL_GENERATE_MIPMAP.
-void createRenderTexture() {
-  glGenTextures(1, &appState.renderTexture);
-  glBindTexture(GL_TEXTURE_2D, appState.renderTexture);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, renderTargetSize, renderTargetSize, 0, GL_RGBA,
-               GL_UNSIGNED_BYTE, nullptr);
-  glBindTexture(GL_TEXTURE_2D, 0);
-}
-
 void setEnabled(GLenum capability, bool enabled) {
   if (enabled) {
     glEnable(capability);
@@ -334,7 +320,8 @@ bool createShaderRenderer(ShaderDialect dialect) {
   buildModelMesh();
   buildCubeMesh();
   glDepthFunc(GL_LEQUAL);
-  createRenderTexture();
+  // Core profiles and ES have no GL_GENERATE_MIPMAP: the mipmaps come after each pass.
+  makeRenderTexture(/*generateMipmapsOnUpload=*/false);
   createRenderTargets(dialect == ShaderDialect::es3 ? es3RenderTargetFormats
                                                     : desktopRenderTargetFormats);
   return true;
