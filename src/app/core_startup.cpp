@@ -8,7 +8,7 @@
 #include <iostream>
 
 #include "app/app_state.h"
-#include "app/controls.h"
+#include "app/input.h"
 #include "app/screenshot.h"
 #include "inspect/driver_caps.h"
 #include "platform/context.h"
@@ -18,9 +18,6 @@
 #include "render/text_overlay.h"
 
 namespace {
-
-constexpr unsigned char escapeKey = 27;
-constexpr unsigned char spaceKey = 32;
 
 // A core profile has no single extension string: the names come one by one.
 DriverCaps coreExtensionNames() {
@@ -87,21 +84,8 @@ void onDisplayCore() {
   glutSwapBuffers();
 }
 
-void onKeyCore(unsigned char key, int /*x*/, int /*y*/) {
-  switch (key) {
-    case escapeKey:
-      std::exit(0);
-    case spaceKey:
-      toggleMsaa();
-      break;
-    case 'd':
-    case 'D':
-      cycleDrawMode();
-      break;
-    default:
-      break;
-  }
-}
+// The draw mode needs no applying here: the shader renderer reads it each frame.
+void onKeyCore(unsigned char key, int /*x*/, int /*y*/) { handleKey(key, nullptr); }
 
 void onReshapeCore(int width, int height) {
   appState.windowWidth = width;
