@@ -3,7 +3,6 @@
 
 #include <cmath>
 #include <cstddef>
-#include <iostream>
 #include <vector>
 
 #include "app/app_state.h"
@@ -11,6 +10,7 @@
 #include "app/render_targets.h"
 #include "render/matrix.h"
 #include "render/shader_entry_points.h"
+#include "render/shader_program.h"
 #include "scene/cube_faces.h"
 #include "scene/lighting.h"
 #include "scene/model.h"
@@ -175,48 +175,12 @@ void releaseMesh(const Mesh& mesh) {
   gl.glDeleteBuffers(4, buffers);
 }
 
-GLuint compileShader(GLenum type, const char* kind, const char* body) {
-  const ShaderEntryPoints& gl = shaderEntryPoints;
-  const GLuint shader = gl.glCreateShader(type);
-  const char* sources[] = {shaderPrologue(scene.dialect), body};
-  gl.glShaderSource(shader, 2, sources, nullptr);
-  gl.glCompileShader(shader);
-  GLint compiled = GL_FALSE;
-  gl.glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
-  if (compiled == GL_TRUE) return shader;
-  char log[1024] = "";
-  gl.glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-  std::cout << "[ERROR] The " << kind << " shader did not compile: " << log << std::endl;
-  gl.glDeleteShader(shader);
-  return 0;
-}
-
 bool buildProgram() {
   const ShaderEntryPoints& gl = shaderEntryPoints;
-  const GLuint vertex = compileShader(GL_VERTEX_SHADER, "vertex", sceneVertexShaderBody);
-  const GLuint fragment = compileShader(GL_FRAGMENT_SHADER, "fragment", sceneFragmentShaderBody);
-  if (vertex == 0 || fragment == 0) {
-    if (vertex != 0) gl.glDeleteShader(vertex);
-    if (fragment != 0) gl.glDeleteShader(fragment);
-    return false;
-  }
-  scene.program = gl.glCreateProgram();
-  gl.glAttachShader(scene.program, vertex);
-  gl.glAttachShader(scene.program, fragment);
-  gl.glLinkProgram(scene.program);
-  // Flagged for deletion; they go when the program does.
-  gl.glDeleteShader(vertex);
-  gl.glDeleteShader(fragment);
-  GLint linked = GL_FALSE;
-  gl.glGetProgramiv(scene.program, GL_LINK_STATUS, &linked);
-  if (linked != GL_TRUE) {
-    char log[1024] = "";
-    gl.glGetProgramInfoLog(scene.program, sizeof log, nullptr, log);
-    std::cout << "[ERROR] The scene's shader program did not link: " << log << std::endl;
-    gl.glDeleteProgram(scene.program);
-    scene.program = 0;
-    return false;
-  }
+  scene.program =
+      buildShaderProgram(scene.dialect, sceneVertexShaderBody, sceneFragmentShaderBody,
+                         {"vertex shader", "fragment shader", "scene's shader program"});
+  if (scene.program == 0) return false;
 
   const auto location = [&](const char* name) {
     return gl.glGetUniformLocation(scene.program, name);
