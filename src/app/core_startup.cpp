@@ -19,20 +19,6 @@
 
 namespace {
 
-// A core profile has no single extension string: the names come one by one.
-DriverCaps coreExtensionNames() {
-  DriverCaps caps;
-  PFNGLGETSTRINGIPROC getStringi = nullptr;
-  if (!platform::lookUpInto(getStringi, "glGetStringi")) return caps;
-  GLint count = 0;
-  glGetIntegerv(GL_NUM_EXTENSIONS, &count);
-  for (GLint i = 0; i < count; ++i) {
-    caps.collectFrom(
-        reinterpret_cast<const char*>(getStringi(GL_EXTENSIONS, static_cast<GLuint>(i))));
-  }
-  return caps;
-}
-
 [[noreturn]] void fail(const char* message) {
   std::cout << "[ERROR] " << message << std::endl;
   std::exit(1);
@@ -55,7 +41,8 @@ void startUpCore(int argc, char** argv, const StartUpOptions& options) {
 
   // GL 3.0 took the framebuffer objects into its core: a core profile has them whether or
   // not its list names the extension.
-  DriverCaps caps = coreExtensionNames();
+  DriverCaps caps;
+  caps.collectIndexed();
   caps.collectFrom("GL_ARB_framebuffer_object");
   loadFramebufferEntryPoints(caps);
   DriverCaps swapControlCaps;
