@@ -57,14 +57,7 @@ void startUpCore(int argc, char** argv, const StartUpOptions& options) {
 }
 
 void onDisplayCore() {
-  AppState& state = appState;
-  const ModelTurn turn = modelTurnAt(static_cast<float>(state.animationStopwatch.elapsedSeconds()));
-  // As in the fixed-function frame, the span covers issuing the pass, not its completion.
-  state.renderStopwatch.start();
-  renderToTextureWithShaders(turn);
-  state.renderStopwatch.stop();
-  state.renderToTextureMs = static_cast<float>(state.renderStopwatch.elapsedMilliseconds());
-
+  timeOffscreenPass(renderToTextureWithShaders);
   drawCubeWithShaders();
   drawOverlaysWithShaders();
   takeScreenshotIfDue();

@@ -49,17 +49,11 @@ void renderToTexture(const ModelTurn& turn) {
 }
 
 void onDisplay() {
-  AppState& state = appState;
-  const ModelTurn turn = modelTurnAt(static_cast<float>(state.animationStopwatch.elapsedSeconds()));
-
-  // The span covers issuing the off-screen pass, not its completion: nothing waits for
-  // the GL here.
-  state.renderStopwatch.start();
-  // Without framebuffer objects there is no target to draw the model into; the texture
-  // keeps whatever the driver gave it.
-  if (state.fboSupported) renderToTexture(turn);
-  state.renderStopwatch.stop();
-  state.renderToTextureMs = static_cast<float>(state.renderStopwatch.elapsedMilliseconds());
+  timeOffscreenPass([](const ModelTurn& turn) {
+    // Without framebuffer objects there is no target to draw the model into; the texture
+    // keeps whatever the driver gave it.
+    if (appState.fboSupported) renderToTexture(turn);
+  });
 
   drawWindowPass();
   takeScreenshotIfDue();
