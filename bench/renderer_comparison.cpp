@@ -80,19 +80,6 @@ bool resizeCoreWindow(const Size& size) {
   return true;
 }
 
-DriverCaps coreCaps() {
-  DriverCaps caps;
-  PFNGLGETSTRINGIPROC getStringi = nullptr;
-  if (!platform::lookUpInto(getStringi, "glGetStringi")) return caps;
-  GLint count = 0;
-  glGetIntegerv(GL_NUM_EXTENSIONS, &count);
-  for (GLint i = 0; i < count; ++i) {
-    caps.collectFrom(
-        reinterpret_cast<const char*>(getStringi(GL_EXTENSIONS, static_cast<GLuint>(i))));
-  }
-  return caps;
-}
-
 struct Times {
   double cpuMs = 0, gpuMs = -1, completeMs = 0;
 };
@@ -164,7 +151,9 @@ void printRendererComparison(std::ostream& out, int frames) {
       << (msaa ? "on" : "off") << "):\n"
       << "renderer         size       CPU ms   GPU ms complete ms\n";
   {
-    GpuTimer coreTimer(coreCaps());
+    DriverCaps coreCaps;
+    coreCaps.collectIndexed();
+    GpuTimer coreTimer(coreCaps);
     glutSetWindow(programWindow);
     DriverCaps fixedCaps;
     fixedCaps.collect();

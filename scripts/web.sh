@@ -14,6 +14,7 @@ web_sources=(
   src/render/matrix.cpp
   src/render/scene_shader.cpp
   src/render/shader_entry_points.cpp
+  src/render/shader_program.cpp
   src/render/shader_renderer.cpp
   src/app/app_state.cpp
   src/app/controls.cpp

@@ -8,7 +8,7 @@
 #include <iostream>
 
 #include "app/app_state.h"
-#include "app/controls.h"
+#include "app/input.h"
 #include "app/screenshot.h"
 #include "inspect/driver_caps.h"
 #include "platform/context.h"
@@ -18,23 +18,6 @@
 #include "render/text_overlay.h"
 
 namespace {
-
-constexpr unsigned char escapeKey = 27;
-constexpr unsigned char spaceKey = 32;
-
-// A core profile has no single extension string: the names come one by one.
-DriverCaps coreExtensionNames() {
-  DriverCaps caps;
-  PFNGLGETSTRINGIPROC getStringi = nullptr;
-  if (!platform::lookUpInto(getStringi, "glGetStringi")) return caps;
-  GLint count = 0;
-  glGetIntegerv(GL_NUM_EXTENSIONS, &count);
-  for (GLint i = 0; i < count; ++i) {
-    caps.collectFrom(
-        reinterpret_cast<const char*>(getStringi(GL_EXTENSIONS, static_cast<GLuint>(i))));
-  }
-  return caps;
-}
 
 [[noreturn]] void fail(const char* message) {
   std::cout << "[ERROR] " << message << std::endl;
@@ -58,7 +41,8 @@ void startUpCore(int argc, char** argv, const StartUpOptions& options) {
 
   // GL 3.0 took the framebuffer objects into its core: a core profile has them whether or
   // not its list names the extension.
-  DriverCaps caps = coreExtensionNames();
+  DriverCaps caps;
+  caps.collectIndexed();
   caps.collectFrom("GL_ARB_framebuffer_object");
   loadFramebufferEntryPoints(caps);
   DriverCaps swapControlCaps;
@@ -73,35 +57,15 @@ void startUpCore(int argc, char** argv, const StartUpOptions& options) {
 }
 
 void onDisplayCore() {
-  AppState& state = appState;
-  const ModelTurn turn = modelTurnAt(static_cast<float>(state.animationStopwatch.elapsedSeconds()));
-  // As in the fixed-function frame, the span covers issuing the pass, not its completion.
-  state.renderStopwatch.start();
-  renderToTextureWithShaders(turn);
-  state.renderStopwatch.stop();
-  state.renderToTextureMs = static_cast<float>(state.renderStopwatch.elapsedMilliseconds());
-
+  timeOffscreenPass(renderToTextureWithShaders);
   drawCubeWithShaders();
   drawOverlaysWithShaders();
   takeScreenshotIfDue();
   glutSwapBuffers();
 }
 
-void onKeyCore(unsigned char key, int /*x*/, int /*y*/) {
-  switch (key) {
-    case escapeKey:
-      std::exit(0);
-    case spaceKey:
-      toggleMsaa();
-      break;
-    case 'd':
-    case 'D':
-      cycleDrawMode();
-      break;
-    default:
-      break;
-  }
-}
+// The draw mode needs no applying here: the shader renderer reads it each frame.
+void onKeyCore(unsigned char key, int /*x*/, int /*y*/) { handleKey(key, nullptr); }
 
 void onReshapeCore(int width, int height) {
   appState.windowWidth = width;

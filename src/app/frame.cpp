@@ -7,6 +7,7 @@
 #include "app/app_state.h"
 #include "app/extension_entry_points.h"
 #include "app/overlay.h"
+#include "app/render_targets.h"
 #include "app/screenshot.h"
 #include "scene/cube.h"
 #include "scene/model.h"
@@ -44,33 +45,15 @@ void renderToTexture(const ModelTurn& turn) {
                         state.msaaEnabled ? state.msaaFramebuffer : state.textureFramebuffer);
   drawModelScene(turn);
 
-  if (state.msaaEnabled) {
-    // The resolve: only colour is copied; the texture framebuffer's depth is not needed.
-    fbo.glBindFramebuffer(GL_READ_FRAMEBUFFER, state.msaaFramebuffer);
-    fbo.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, state.textureFramebuffer);
-    fbo.glBlitFramebuffer(0, 0, renderTargetSize, renderTargetSize, 0, 0, renderTargetSize,
-                          renderTargetSize, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-  }
-
-  glBindTexture(GL_TEXTURE_2D, state.renderTexture);
-  fbo.glGenerateMipmap(GL_TEXTURE_2D);
-  glBindTexture(GL_TEXTURE_2D, 0);
-
-  fbo.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  finishRenderToTexture();
 }
 
 void onDisplay() {
-  AppState& state = appState;
-  const ModelTurn turn = modelTurnAt(static_cast<float>(state.animationStopwatch.elapsedSeconds()));
-
-  // The span covers issuing the off-screen pass, not its completion: nothing waits for
-  // the GL here.
-  state.renderStopwatch.start();
-  // Without framebuffer objects there is no target to draw the model into; the texture
-  // keeps whatever the driver gave it.
-  if (state.fboSupported) renderToTexture(turn);
-  state.renderStopwatch.stop();
-  state.renderToTextureMs = static_cast<float>(state.renderStopwatch.elapsedMilliseconds());
+  timeOffscreenPass([](const ModelTurn& turn) {
+    // Without framebuffer objects there is no target to draw the model into; the texture
+    // keeps whatever the driver gave it.
+    if (appState.fboSupported) renderToTexture(turn);
+  });
 
   drawWindowPass();
   takeScreenshotIfDue();

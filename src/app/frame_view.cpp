@@ -1,5 +1,7 @@
-// The model's turn over time and the window's aspect.
+// The model's turn over time, the window's aspect and the timed off-screen pass.
 #include "app/frame_view.h"
+
+#include "app/app_state.h"
 
 namespace {
 constexpr float degreesPerSecond = 10.0f;
@@ -13,4 +15,13 @@ ModelTurn modelTurnAt(float seconds) {
 
 double windowAspect(int width, int height) {
   return height != 0 ? static_cast<double>(width) / height : 1.0;
+}
+
+void timeOffscreenPass(void (*pass)(const ModelTurn& turn)) {
+  AppState& state = appState;
+  const ModelTurn turn = modelTurnAt(static_cast<float>(state.animationStopwatch.elapsedSeconds()));
+  state.renderStopwatch.start();
+  pass(turn);
+  state.renderStopwatch.stop();
+  state.renderToTextureMs = static_cast<float>(state.renderStopwatch.elapsedMilliseconds());
 }

@@ -1,6 +1,6 @@
 // What both renderers draw each frame, as numbers: the model's turn and placement, the
-// two projections and the draw modes (the target's size is in app_state.h). Includes no
-// GL, so every front end can share it.
+// two projections and the draw modes (the target's size is in app_state.h), and the
+// timing of the off-screen pass. Includes no GL, so every front end can share it.
 #pragma once
 
 // The off-screen view of the model.
@@ -21,6 +21,11 @@ struct ModelTurn {
   float x, y, z;
 };
 ModelTurn modelTurnAt(float seconds);
+
+// Runs the off-screen pass at the animation's current turn and times it into
+// appState.renderToTextureMs. The span covers issuing the pass, not its completion:
+// nothing waits for the GL here.
+void timeOffscreenPass(void (*pass)(const ModelTurn& turn));
 
 // The window projection's aspect; a zero height leaves an empty viewport, where any
 // finite aspect serves.

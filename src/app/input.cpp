@@ -34,7 +34,9 @@ void applyDrawMode(int mode) {
 
 }  // namespace
 
-void onKey(unsigned char key, int /*x*/, int /*y*/) {
+void onKey(unsigned char key, int /*x*/, int /*y*/) { handleKey(key, applyDrawMode); }
+
+void handleKey(unsigned char key, void (*applyMode)(int mode)) {
   switch (key) {
     case escapeKey:
       std::exit(0);
@@ -44,7 +46,7 @@ void onKey(unsigned char key, int /*x*/, int /*y*/) {
     case 'd':
     case 'D':
       cycleDrawMode();
-      applyDrawMode(appState.drawMode);
+      if (applyMode != nullptr) applyMode(appState.drawMode);
       break;
     default:
       break;

@@ -9,6 +9,9 @@
 #pragma once
 
 void onKey(unsigned char key, int x, int y);
+// The keys above for any renderer: applyMode, when not null, puts a new draw mode
+// into effect (a renderer that reads the mode each frame needs none).
+void handleKey(unsigned char key, void (*applyMode)(int mode));
 void onMouseButton(int button, int buttonState, int x, int y);
 void onMouseDrag(int x, int y);
 void onReshape(int width, int height);

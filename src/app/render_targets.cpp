@@ -90,6 +90,38 @@ void createRenderTargets(const RenderTargetFormats& formats) {
   }
 }
 
+void makeRenderTexture(bool generateMipmapsOnUpload) {
+  glGenTextures(1, &appState.renderTexture);
+  glBindTexture(GL_TEXTURE_2D, appState.renderTexture);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  if (generateMipmapsOnUpload) glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, GL_TRUE);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, renderTargetSize, renderTargetSize, 0, GL_RGBA,
+               GL_UNSIGNED_BYTE, nullptr);
+  glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+void finishRenderToTexture() {
+  const AppState& state = appState;
+  const ExtensionEntryPoints& fbo = extensionEntryPoints;
+
+  if (state.msaaEnabled) {
+    // The resolve: only colour is copied; the texture framebuffer's depth is not needed.
+    fbo.glBindFramebuffer(GL_READ_FRAMEBUFFER, state.msaaFramebuffer);
+    fbo.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, state.textureFramebuffer);
+    fbo.glBlitFramebuffer(0, 0, renderTargetSize, renderTargetSize, 0, 0, renderTargetSize,
+                          renderTargetSize, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  }
+
+  glBindTexture(GL_TEXTURE_2D, state.renderTexture);
+  fbo.glGenerateMipmap(GL_TEXTURE_2D);
+  glBindTexture(GL_TEXTURE_2D, 0);
+
+  fbo.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
 void releaseRenderTargets() {
   AppState& state = appState;
   const bool contextCurrent = platform::hasCurrentContext();

@@ -27,6 +27,16 @@ void refuseSamplesAboveMaximum();
 // one asked. Only called when fboSupported.
 void createRenderTargets(const RenderTargetFormats& formats = desktopRenderTargetFormats);
 
+// The 256 x 256 render texture, appState.renderTexture. Its mipmaps are rebuilt after
+// every off-screen pass; a fixed-function GL may also have them rebuilt on upload
+// (GL_GENERATE_MIPMAP), which core profiles and ES lack.
+void makeRenderTexture(bool generateMipmapsOnUpload);
+
+// Ends a pass drawn into the bound render target: resolves the multisample image into the
+// render texture when MSAA is on, rebuilds the texture's mipmaps and binds the window's
+// framebuffer again.
+void finishRenderToTexture();
+
 // Deletes the GL objects and zeroes their ids. Without a current context (the toolkit
 // has already destroyed it when the window was closed) only the ids are zeroed.
 void releaseRenderTargets();

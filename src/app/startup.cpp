@@ -12,6 +12,7 @@
 #include "app/extension_entry_points.h"
 #include "app/frame.h"
 #include "app/input.h"
+#include "app/render_targets.h"
 #include "inspect/framebuffer_attachments.h"
 #include "inspect/framebuffer_status.h"
 #include "platform/context.h"
@@ -112,18 +113,7 @@ void setUpLight() {
   glEnable(GL_LIGHT0);
 }
 
-void createRenderTexture() {
-  glGenTextures(1, &appState.renderTexture);
-  glBindTexture(GL_TEXTURE_2D, appState.renderTexture);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, GL_TRUE);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, renderTargetSize, renderTargetSize, 0, GL_RGBA,
-               GL_UNSIGNED_BYTE, nullptr);
-  glBindTexture(GL_TEXTURE_2D, 0);
-}
+void createRenderTexture() { makeRenderTexture(/*generateMipmapsOnUpload=*/true); }
 
 void loadFramebufferEntryPoints(const DriverCaps& caps, platform::ProcAddressLookup lookup) {
   loadFramebufferEntryPoints(caps, framebufferEntryPointTable,

@@ -2,11 +2,24 @@
 #include "inspect/driver_caps.h"
 
 #include <GL/gl.h>
+#include <GL/glext.h>
 
 #include <algorithm>
 
+#include "platform/proc_address.h"
+
 void DriverCaps::collect() {
   collectFrom(reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)));
+}
+
+void DriverCaps::collectIndexed() {
+  PFNGLGETSTRINGIPROC getStringi = nullptr;
+  if (!platform::lookUpInto(getStringi, "glGetStringi")) return;
+  GLint count = 0;
+  glGetIntegerv(GL_NUM_EXTENSIONS, &count);
+  for (GLint i = 0; i < count; ++i) {
+    collectFrom(reinterpret_cast<const char*>(getStringi(GL_EXTENSIONS, static_cast<GLuint>(i))));
+  }
 }
 
 void DriverCaps::collectFrom(const char* extensionString) {

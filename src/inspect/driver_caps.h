@@ -11,6 +11,10 @@ class DriverCaps {
   // the window system's own list is not consulted. Needs a current context.
   void collect();
 
+  // Appends the names the current context lists one by one (glGetStringi): a core
+  // profile has no single extension string. Adds nothing where glGetStringi is missing.
+  void collectIndexed();
+
   // Appends the names of a space-separated extension list: runs of spaces separate
   // names, nothing else does, and no empty name is produced. A null list adds nothing.
   void collectFrom(const char* extensionString);

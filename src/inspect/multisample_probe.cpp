@@ -246,7 +246,8 @@ std::vector<GLint> distinctGranted(const FormatProbe& format) {
   return counts;
 }
 
-FormatProbe probeFormat(const FormatEntry& entry, const Availability& available, GLint maxSamples) {
+// The format's names and, where the GL can say, the sample counts it lists; no request made.
+FormatProbe describeFormat(const FormatEntry& entry, const Availability& available) {
   FormatProbe format;
   format.format = entry.format;
   format.name = entry.name;
@@ -255,6 +256,11 @@ FormatProbe probeFormat(const FormatEntry& entry, const Availability& available,
     format.listedKnown = true;
     format.listed = listedCounts(available, entry.format);
   }
+  return format;
+}
+
+FormatProbe probeFormat(const FormatEntry& entry, const Availability& available, GLint maxSamples) {
+  FormatProbe format = describeFormat(entry, available);
   for (GLint request = 1; request <= maxSamples; ++request) {
     const Grant grant = askFor(entry.format, request);
     format.granted.push_back(grant.samples);
@@ -382,15 +388,7 @@ MultisampleProbe probeMultisampling(const DriverCaps& caps, bool fboSupported) {
     }
   } else {
     for (const FormatEntry& entry : probedFormats) {
-      FormatProbe format;
-      format.format = entry.format;
-      format.name = entry.name;
-      format.colour = entry.colour;
-      if (available.internalformatQuery) {
-        format.listedKnown = true;
-        format.listed = listedCounts(available, entry.format);
-      }
-      probe.formats.push_back(format);
+      probe.formats.push_back(describeFormat(entry, available));
     }
   }
   clearErrors();

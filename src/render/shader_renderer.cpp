@@ -3,7 +3,6 @@
 
 #include <cmath>
 #include <cstddef>
-#include <iostream>
 #include <vector>
 
 #include "app/app_state.h"
@@ -11,6 +10,7 @@
 #include "app/render_targets.h"
 #include "render/matrix.h"
 #include "render/shader_entry_points.h"
+#include "render/shader_program.h"
 #include "scene/cube_faces.h"
 #include "scene/lighting.h"
 #include "scene/model.h"
@@ -175,48 +175,12 @@ void releaseMesh(const Mesh& mesh) {
   gl.glDeleteBuffers(4, buffers);
 }
 
-GLuint compileShader(GLenum type, const char* kind, const char* body) {
-  const ShaderEntryPoints& gl = shaderEntryPoints;
-  const GLuint shader = gl.glCreateShader(type);
-  const char* sources[] = {shaderPrologue(scene.dialect), body};
-  gl.glShaderSource(shader, 2, sources, nullptr);
-  gl.glCompileShader(shader);
-  GLint compiled = GL_FALSE;
-  gl.glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
-  if (compiled == GL_TRUE) return shader;
-  char log[1024] = "";
-  gl.glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-  std::cout << "[ERROR] The " << kind << " shader did not compile: " << log << std::endl;
-  gl.glDeleteShader(shader);
-  return 0;
-}
-
 bool buildProgram() {
   const ShaderEntryPoints& gl = shaderEntryPoints;
-  const GLuint vertex = compileShader(GL_VERTEX_SHADER, "vertex", sceneVertexShaderBody);
-  const GLuint fragment = compileShader(GL_FRAGMENT_SHADER, "fragment", sceneFragmentShaderBody);
-  if (vertex == 0 || fragment == 0) {
-    if (vertex != 0) gl.glDeleteShader(vertex);
-    if (fragment != 0) gl.glDeleteShader(fragment);
-    return false;
-  }
-  scene.program = gl.glCreateProgram();
-  gl.glAttachShader(scene.program, vertex);
-  gl.glAttachShader(scene.program, fragment);
-  gl.glLinkProgram(scene.program);
-  // Flagged for deletion; they go when the program does.
-  gl.glDeleteShader(vertex);
-  gl.glDeleteShader(fragment);
-  GLint linked = GL_FALSE;
-  gl.glGetProgramiv(scene.program, GL_LINK_STATUS, &linked);
-  if (linked != GL_TRUE) {
-    char log[1024] = "";
-    gl.glGetProgramInfoLog(scene.program, sizeof log, nullptr, log);
-    std::cout << "[ERROR] The scene's shader program did not link: " << log << std::endl;
-    gl.glDeleteProgram(scene.program);
-    scene.program = 0;
-    return false;
-  }
+  scene.program =
+      buildShaderProgram(scene.dialect, sceneVertexShaderBody, sceneFragmentShaderBody,
+                         {"vertex shader", "fragment shader", "scene's shader program"});
+  if (scene.program == 0) return false;
 
   const auto location = [&](const char* name) {
     return gl.glGetUniformLocation(scene.program, name);
@@ -267,20 +231,6 @@ void setConstantUniforms() {
   gl.glUniform3fv(u.halfVector, 1, half);
   gl.glUniform1i(u.renderTexture, 0);
   gl.glUseProgram(0);
-}
-
-// The render texture. Its mipmaps come from glGenerateMipmap each frame: core profiles
-// and ES have no GL_GENERATE_MIPMAP.
-void createRenderTexture() {
-  glGenTextures(1, &appState.renderTexture);
-  glBindTexture(GL_TEXTURE_2D, appState.renderTexture);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, renderTargetSize, renderTargetSize, 0, GL_RGBA,
-               GL_UNSIGNED_BYTE, nullptr);
-  glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 void setEnabled(GLenum capability, bool enabled) {
@@ -334,7 +284,8 @@ bool createShaderRenderer(ShaderDialect dialect) {
   buildModelMesh();
   buildCubeMesh();
   glDepthFunc(GL_LEQUAL);
-  createRenderTexture();
+  // Core profiles and ES have no GL_GENERATE_MIPMAP: the mipmaps come after each pass.
+  makeRenderTexture(/*generateMipmapsOnUpload=*/false);
   createRenderTargets(dialect == ShaderDialect::es3 ? es3RenderTargetFormats
                                                     : desktopRenderTargetFormats);
   return true;
@@ -364,19 +315,7 @@ void renderToTextureWithShaders(const ModelTurn& turn) {
   drawMesh(scene.model, true);
   gl.glUseProgram(0);
 
-  if (state.msaaEnabled) {
-    // The resolve: only colour is copied; the texture framebuffer's depth is not needed.
-    fbo.glBindFramebuffer(GL_READ_FRAMEBUFFER, state.msaaFramebuffer);
-    fbo.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, state.textureFramebuffer);
-    fbo.glBlitFramebuffer(0, 0, renderTargetSize, renderTargetSize, 0, 0, renderTargetSize,
-                          renderTargetSize, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-  }
-
-  glBindTexture(GL_TEXTURE_2D, state.renderTexture);
-  fbo.glGenerateMipmap(GL_TEXTURE_2D);
-  glBindTexture(GL_TEXTURE_2D, 0);
-
-  fbo.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  finishRenderToTexture();
 }
 
 void drawCubeWithShaders() {

@@ -2,12 +2,12 @@
 #include "render/text_overlay.h"
 
 #include <cstring>
-#include <iostream>
 
 #include "app/app_state.h"
 #include "app/overlay_text.h"
 #include "render/glyph_atlas.h"
 #include "render/shader_entry_points.h"
+#include "render/shader_program.h"
 
 namespace {
 
@@ -55,47 +55,12 @@ struct TextOverlay {
 
 TextOverlay overlay;
 
-GLuint compile(GLenum type, const char* body) {
-  const ShaderEntryPoints& gl = shaderEntryPoints;
-  const GLuint shader = gl.glCreateShader(type);
-  const char* sources[] = {shaderPrologue(overlay.dialect), body};
-  gl.glShaderSource(shader, 2, sources, nullptr);
-  gl.glCompileShader(shader);
-  GLint compiled = GL_FALSE;
-  gl.glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
-  if (compiled == GL_TRUE) return shader;
-  char log[1024] = "";
-  gl.glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-  std::cout << "[ERROR] The text shader did not compile: " << log << std::endl;
-  gl.glDeleteShader(shader);
-  return 0;
-}
-
 bool buildProgram() {
   const ShaderEntryPoints& gl = shaderEntryPoints;
-  const GLuint vertex = compile(GL_VERTEX_SHADER, textVertexShaderBody);
-  const GLuint fragment = compile(GL_FRAGMENT_SHADER, textFragmentShaderBody);
-  if (vertex == 0 || fragment == 0) {
-    if (vertex != 0) gl.glDeleteShader(vertex);
-    if (fragment != 0) gl.glDeleteShader(fragment);
-    return false;
-  }
-  overlay.program = gl.glCreateProgram();
-  gl.glAttachShader(overlay.program, vertex);
-  gl.glAttachShader(overlay.program, fragment);
-  gl.glLinkProgram(overlay.program);
-  gl.glDeleteShader(vertex);
-  gl.glDeleteShader(fragment);
-  GLint linked = GL_FALSE;
-  gl.glGetProgramiv(overlay.program, GL_LINK_STATUS, &linked);
-  if (linked != GL_TRUE) {
-    char log[1024] = "";
-    gl.glGetProgramInfoLog(overlay.program, sizeof log, nullptr, log);
-    std::cout << "[ERROR] The text program did not link: " << log << std::endl;
-    gl.glDeleteProgram(overlay.program);
-    overlay.program = 0;
-    return false;
-  }
+  overlay.program =
+      buildShaderProgram(overlay.dialect, textVertexShaderBody, textFragmentShaderBody,
+                         {"text shader", "text shader", "text program"});
+  if (overlay.program == 0) return false;
   overlay.windowSize = gl.glGetUniformLocation(overlay.program, "windowSize");
   overlay.textColour = gl.glGetUniformLocation(overlay.program, "textColour");
   gl.glUseProgram(overlay.program);

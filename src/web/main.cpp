@@ -70,13 +70,8 @@ bool loadFramebufferFunctions() {
 }
 
 EM_BOOL onAnimationFrame(double /*time*/, void* /*userData*/) {
-  AppState& state = appState;
-  const ModelTurn turn = modelTurnAt(static_cast<float>(state.animationStopwatch.elapsedSeconds()));
-  // As on the desktop the span covers issuing the pass, not its completion.
-  state.renderStopwatch.start();
-  renderToTextureWithShaders(turn);
-  state.renderStopwatch.stop();
-  state.renderToTextureMs = static_cast<float>(state.renderStopwatch.elapsedMilliseconds());
+  const AppState& state = appState;
+  timeOffscreenPass(renderToTextureWithShaders);
   drawCubeWithShaders();
 
   if (countFrameForRate()) {

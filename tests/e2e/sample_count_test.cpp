@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "support/image.h"
+#include "support/llvmpipe_report.h"
 #include "support/running_program.h"
 
 namespace {
@@ -19,17 +20,7 @@ namespace {
 using test_support::completeLines;
 using test_support::RunningProgram;
 
-const std::vector<std::string> reportOfTheGrantedFour = {
-    "Video card supports GL_ARB_framebuffer_object.",
-    "",
-    "===== FBO STATUS =====",
-    "Max Number of Color Buffer Attachment Points: 8",
-    "Max Number of Samples for MSAA: 4",
-    "Color Attachment 0: GL_RENDERBUFFER, 256x256, GL_RGB8, MSAA(4)",
-    "Depth Attachment: GL_RENDERBUFFER, 256x256, GL_DEPTH_COMPONENT, MSAA(4)",
-    "",
-    "Framebuffer complete.",
-};
+const std::vector<std::string> reportOfTheGrantedFour = test_support::llvmpipeReport();
 
 TEST(SampleCountTest, TwoAskedFourGrantedIsSaidAfterTheReportAndShownByTheSpaceKey) {
   RunningProgram program(test_support::programLaunch("samples-2", {"--samples", "2"}));

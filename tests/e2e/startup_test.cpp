@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/llvmpipe_report.h"
 #include "support/running_program.h"
 
 namespace {
@@ -19,17 +20,7 @@ using test_support::Launch;
 using test_support::readLines;
 using test_support::RunningProgram;
 
-const std::vector<std::string> llvmpipeReport = {
-    "Video card supports GL_ARB_framebuffer_object.",
-    "",
-    "===== FBO STATUS =====",
-    "Max Number of Color Buffer Attachment Points: 8",
-    "Max Number of Samples for MSAA: 4",
-    "Color Attachment 0: GL_RENDERBUFFER, 256x256, GL_RGB8, MSAA(4)",
-    "Depth Attachment: GL_RENDERBUFFER, 256x256, GL_DEPTH_COMPONENT, MSAA(4)",
-    "",
-    "Framebuffer complete.",
-};
+const std::vector<std::string> llvmpipeReport = test_support::llvmpipeReport();
 
 // softpipe offers one sample at most: both multisample storage calls fail, which
 // leaves the two renderbuffers without an image (Mesa's default, empty RGBA).

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/llvmpipe_report.h"
 #include "support/running_program.h"
 #include "wine/wine_program.h"
 
@@ -17,18 +18,8 @@ using test_support::Image;
 using wine_test::windowsLines;
 using wine_test::WineProgram;
 
-const std::vector<std::string> llvmpipeLines = {
-    "Video card supports GL_ARB_framebuffer_object.",
-    "Video card supports WGL_EXT_swap_control.",
-    "",
-    "===== FBO STATUS =====",
-    "Max Number of Color Buffer Attachment Points: 8",
-    "Max Number of Samples for MSAA: 4",
-    "Color Attachment 0: GL_RENDERBUFFER, 256x256, GL_RGB8, MSAA(4)",
-    "Depth Attachment: GL_RENDERBUFFER, 256x256, GL_DEPTH_COMPONENT, MSAA(4)",
-    "",
-    "Framebuffer complete.",
-};
+const std::vector<std::string> llvmpipeLines =
+    test_support::llvmpipeReport("Video card supports WGL_EXT_swap_control.");
 
 constexpr int lineHeight = 13;
 constexpr int characterWidth = 8;
