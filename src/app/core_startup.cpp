@@ -12,7 +12,6 @@
 #include "app/screenshot.h"
 #include "inspect/driver_caps.h"
 #include "platform/context.h"
-#include "platform/swap_control.h"
 #include "render/shader_entry_points.h"
 #include "render/shader_renderer.h"
 #include "render/text_overlay.h"
@@ -44,10 +43,7 @@ void startUpCore(int argc, char** argv, const StartUpOptions& options) {
   DriverCaps caps;
   caps.collectIndexed();
   caps.collectFrom("GL_ARB_framebuffer_object");
-  loadFramebufferEntryPoints(caps);
-  DriverCaps swapControlCaps;
-  swapControlCaps.collectFrom(platform::swapControlExtensionList());
-  loadSwapControl(swapControlCaps);
+  loadExtensions(caps);
 
   if (!appState.fboSupported) fail("The shader renderer needs framebuffer objects.");
   if (!loadShaderEntryPoints()) fail("The GL lacks a function the shader renderer needs.");

@@ -13,13 +13,8 @@
 #include "app/frame.h"
 #include "app/input.h"
 #include "app/render_targets.h"
-#include "inspect/framebuffer_attachments.h"
-#include "inspect/framebuffer_status.h"
-#include "platform/context.h"
 #include "platform/swap_control.h"
 #include "scene/lighting.h"
-
-using platform::lookUpInto;
 
 namespace {
 
@@ -34,11 +29,7 @@ void startUp(int argc, char** argv, const StartUpOptions& options) {
 
   DriverCaps caps;
   caps.collect();
-  loadFramebufferEntryPoints(caps);
-
-  DriverCaps swapControlCaps;
-  swapControlCaps.collectFrom(platform::swapControlExtensionList());
-  loadSwapControl(swapControlCaps);
+  loadExtensions(caps);
 
   if (appState.fboSupported) {
     if (options.refuseSamplesAboveMaximum) refuseSamplesAboveMaximum();
@@ -136,6 +127,13 @@ void loadFramebufferEntryPoints(const DriverCaps& caps, const EntryPointLookup* 
   } else {
     std::cout << "Video card does NOT support GL_ARB_framebuffer_object." << std::endl;
   }
+}
+
+void loadExtensions(const DriverCaps& caps) {
+  loadFramebufferEntryPoints(caps);
+  DriverCaps swapControlCaps;
+  swapControlCaps.collectFrom(platform::swapControlExtensionList());
+  loadSwapControl(swapControlCaps);
 }
 
 void loadSwapControl(const DriverCaps& swapControlCaps, platform::ProcAddressLookup lookup) {

@@ -55,6 +55,10 @@ void loadFramebufferEntryPoints(const DriverCaps& caps, const EntryPointLookup* 
                                 std::size_t count,
                                 platform::ProcAddressLookup lookup = platform::lookUpProcAddress);
 
+// Both lookups of the start-up: the framebuffer-object functions from `caps`, the GL's
+// own list, then swap control from the list that announces it.
+void loadExtensions(const DriverCaps& caps);
+
 // Turns off the wait for vertical retrace where the window system offers swap control.
 // `swapControlCaps` holds the list that announces it (platform::swapControlExtensionList).
 void loadSwapControl(const DriverCaps& swapControlCaps,
