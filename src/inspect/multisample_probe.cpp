@@ -11,6 +11,7 @@
 
 #include "app/extension_entry_points.h"
 #include "inspect/framebuffer_status.h"
+#include "inspect/sample_position_measurement.h"
 #include "platform/proc_address.h"
 
 namespace {
@@ -40,7 +41,6 @@ constexpr FormatEntry probedFormats[] = {
 
 // The depth attachment of the colour formats' framebuffers.
 constexpr GLenum verdictDepthFormat = GL_DEPTH_COMPONENT24;
-constexpr const char* verdictDepthName = "GL_DEPTH_COMPONENT24";
 
 struct ErrorName {
   GLenum error;
@@ -66,6 +66,7 @@ struct Availability {
   bool internalformatQuery = false;
   PFNGLGETINTERNALFORMATIVPROC glGetInternalformativ = nullptr;
   PFNGLGETMULTISAMPLEFVPROC glGetMultisamplefv = nullptr;
+  PFNGLSAMPLEMASKIPROC glSampleMaski = nullptr;  // null: positions are not measured
 };
 
 void clearErrors() {
@@ -108,6 +109,7 @@ Availability findAvailability(const DriverCaps& caps, const std::string& version
       !platform::lookUpInto(available.glGetMultisamplefv, "glGetMultisamplefv")) {
     available.textureMultisample = false;
   }
+  if (available.textureMultisample) platform::lookUpInto(available.glSampleMaski, "glSampleMaski");
   if (available.internalformatQuery &&
       !platform::lookUpInto(available.glGetInternalformativ, "glGetInternalformativ")) {
     available.internalformatQuery = false;
@@ -292,6 +294,9 @@ SamplePositions readPositions(const Availability& available, GLenum format, GLin
       available.glGetMultisamplefv(GL_SAMPLE_POSITION, static_cast<GLuint>(index), position.data());
       result.positions.push_back(position);
     }
+    if (available.glSampleMaski != nullptr) {
+      result.measured = measureSamplePositions(available.glSampleMaski, format, drawSamples);
+    }
   }
   fbo.glBindFramebuffer(GL_FRAMEBUFFER, 0);
   return result;
@@ -306,14 +311,20 @@ std::string joined(const std::vector<GLint>& values) {
   return text;
 }
 
-std::string formatPosition(const std::array<GLfloat, 2>& position) {
-  char text[48];
-  std::snprintf(text, sizeof text, "(%g, %g)", static_cast<double>(position[0]),
-                static_cast<double>(position[1]));
+}  // namespace
+
+std::string formatPositions(const std::vector<SamplePosition>& positions) {
+  std::string text;
+  for (const SamplePosition& position : positions) {
+    char cell[48];
+    std::snprintf(cell, sizeof cell, "(%g, %g)", static_cast<double>(position[0]),
+                  static_cast<double>(position[1]));
+    if (!text.empty()) text += ' ';
+    text += cell;
+  }
   return text;
 }
 
-// Rows of cells printed with every column as wide as its widest cell, two spaces apart.
 void printColumns(const std::vector<std::vector<std::string>>& rows, std::ostream& out) {
   std::vector<std::size_t> widths;
   for (const auto& row : rows) {
@@ -333,8 +344,6 @@ void printColumns(const std::vector<std::vector<std::string>>& rows, std::ostrea
   }
 }
 
-}  // namespace
-
 std::string glErrorName(GLenum error) {
   for (const ErrorName& entry : errorNames) {
     if (entry.error == error) return entry.name;
@@ -347,6 +356,7 @@ std::string glErrorName(GLenum error) {
 MultisampleProbe probeMultisampling(const DriverCaps& caps, bool fboSupported) {
   MultisampleProbe probe;
   clearErrors();
+  probe.vendor = glString(GL_VENDOR);
   probe.renderer = glString(GL_RENDERER);
   probe.version = glString(GL_VERSION);
   const Availability available = findAvailability(caps, probe.version, fboSupported);
@@ -398,6 +408,7 @@ MultisampleProbe probeMultisampling(const DriverCaps& caps, bool fboSupported) {
 void printMultisampleProbe(const MultisampleProbe& probe, std::ostream& out) {
   out << "===== MULTISAMPLE PROBE =====\n";
   std::vector<std::vector<std::string>> rows = {{"GL_RENDERER", probe.renderer},
+                                                {"GL_VENDOR", probe.vendor},
                                                 {"GL_VERSION", probe.version}};
   for (const SampleLimit& limit : probe.limits) {
     rows.push_back({limit.name, limit.present ? std::to_string(limit.value) : "(not there)"});
@@ -457,15 +468,13 @@ void printMultisampleProbe(const MultisampleProbe& probe, std::ostream& out) {
     out << "\nSample positions inside a pixel (x, y from its bottom left corner):\n";
     rows = {{"samples", "positions"}};
     for (const SamplePositions& positions : probe.positions) {
-      std::string text;
-      for (const auto& position : positions.positions) {
-        if (!text.empty()) text += ' ';
-        text += formatPosition(position);
-      }
-      if (positions.positions.empty()) text = "(the framebuffer is not complete: none)";
+      const std::string text = positions.positions.empty()
+                                   ? "(the framebuffer is not complete: none)"
+                                   : formatPositions(positions.positions);
       rows.push_back({std::to_string(positions.samples), text});
     }
     printColumns(rows, out);
+    printMeasuredPositions(probe.positions, out);
   }
   out.flush();
 }

@@ -40,12 +40,18 @@ struct FormatProbe {
   std::vector<ColourVerdict> verdicts;  // colour formats: one per distinct granted count
 };
 
+using SamplePosition = std::array<GLfloat, 2>;  // x, y in the pixel, from its bottom left
+
 struct SamplePositions {
   GLint samples = 0;
-  std::vector<std::array<GLfloat, 2>> positions;  // x, y in the pixel, from its bottom left
+  std::vector<SamplePosition> positions;  // as GL_SAMPLE_POSITION reports them
+  // Where drawing finds each sample (sample_position_measurement.h); empty when the
+  // framebuffer is not complete or the GL has no sample mask.
+  std::vector<SamplePosition> measured;
 };
 
 struct MultisampleProbe {
+  std::string vendor;
   std::string renderer;
   std::string version;
   std::vector<SampleLimit> limits;
@@ -65,3 +71,11 @@ void printMultisampleProbe(const MultisampleProbe& probe, std::ostream& out);
 
 // The error's enumerant name ("GL_INVALID_VALUE"), or hexadecimal.
 std::string glErrorName(GLenum error);
+
+// For the probe's other reports: "(0.375, 0.125) (0.875, 0.375)", and rows of cells printed with every
+// column as wide as its widest cell, two spaces apart, indented by two.
+std::string formatPositions(const std::vector<SamplePosition>& positions);
+void printColumns(const std::vector<std::vector<std::string>>& rows, std::ostream& out);
+
+// The depth format of the colour formats' framebuffers.
+inline constexpr const char* verdictDepthName = "GL_DEPTH_COMPONENT24";

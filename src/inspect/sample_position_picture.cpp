@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/extension_entry_points.h"
+#include "inspect/flat_drawing.h"
 #include "inspect/png_file.h"
 
 using Layout = SamplePictureLayout;
@@ -61,6 +62,21 @@ void drawSquare(const SamplePositions& positions, int index, int pictureHeight) 
     fillRect(x - half, y - half, Layout::dotSize, Layout::dotSize, pictureHeight);
   }
 
+  // Where drawing found them: a frame around the spot, which holds the dot when the two agree.
+  glColor3ubv(measuredRingColour);
+  const int outer = Layout::ringSize / 2;
+  const int side = Layout::ringSize;
+  const int thickness = Layout::ringThickness;
+  for (const auto& position : positions.measured) {
+    const int x = left + static_cast<int>(position[0] * size + 0.5f);
+    const int y = top + static_cast<int>((1.0f - position[1]) * size + 0.5f);
+    fillRect(x - outer, y - outer, side, thickness, pictureHeight);
+    fillRect(x - outer, y + outer - thickness, side, thickness, pictureHeight);
+    fillRect(x - outer, y - outer + thickness, thickness, side - 2 * thickness, pictureHeight);
+    fillRect(x + outer - thickness, y - outer + thickness, thickness, side - 2 * thickness,
+             pictureHeight);
+  }
+
   const std::string label =
       std::to_string(positions.samples) + (positions.samples == 1 ? " sample" : " samples");
   const int labelWidth = static_cast<int>(label.size()) * labelCharacterWidth;
@@ -92,38 +108,13 @@ std::string writeSamplePositionPicture(const std::vector<SamplePositions>& posit
   std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 3);
   const bool complete = fbo.glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   if (complete) {
-    glPushAttrib(GL_ALL_ATTRIB_BITS);
-    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
-    glDisable(GL_LIGHTING);
-    glDisable(GL_TEXTURE_2D);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_BLEND);
-    glDisable(GL_DITHER);
-    glDisable(GL_MULTISAMPLE);
-    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-    glViewport(0, 0, width, height);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glOrtho(0, width, 0, height, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-
+    const FlatDrawing flat(width, height, false);
     glClearColor(0.1f, 0.1f, 0.12f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     for (int index = 0; index < squares; ++index) drawSquare(positions[index], index, height);
 
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
-
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
-    glPopClientAttrib();
-    glPopAttrib();
   }
 
   fbo.glBindFramebuffer(GL_FRAMEBUFFER, 0);
