@@ -42,6 +42,9 @@ tour_packages=("${bench_packages[@]}" xdotool imagemagick)
 web_packages=("${run_packages[@]}" emscripten python3)
 web_test_packages=("${web_packages[@]}" chromium nodejs)
 test_packages+=(emscripten python3 chromium nodejs)
+# The probe's JSON reports are checked against docs/probe.schema.json with Debian's validator
+# and read back by the end-to-end tests with nlohmann's JSON library.
+test_packages+=(python3-jsonschema nlohmann-json3-dev)
 
 # Each script states every option of its build, so that what one script configured
 # never changes what another builds: the program alone for scripts/run (in build-run/),

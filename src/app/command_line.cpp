@@ -47,6 +47,8 @@ const OptionSpec optionTable[] = {
      &CommandLineOptions::probe},
     {"--probe-picture", "FILE.png", "like --probe, and draw the sample positions into FILE.png",
      &CommandLineOptions::probePicturePath},
+    {"--json", "FILE.json", "with --probe or --probe-picture: also write the findings into FILE.json",
+     &CommandLineOptions::jsonPath},
     {"--screenshot", "FILE.png", "draw frames, write the last one's window image to FILE.png, exit",
      &CommandLineOptions::screenshotPath},
     {"--frames", "K", "with --screenshot: the frames to draw first", &CommandLineOptions::frames,
@@ -158,6 +160,7 @@ std::string combinationProblem(const CommandLineOptions& options) {
     if (!options.screenshotPath.empty()) return "--probe and --screenshot exclude each other";
   }
   if (options.frames && options.screenshotPath.empty()) return "--frames needs --screenshot";
+  if (!options.jsonPath.empty() && !options.probe) return "--json needs --probe";
   // The probe inspects the fixed-function renderer's compatibility context.
   if (options.probe && options.renderer == Renderer::core) {
     return "--probe and --renderer core exclude each other";
@@ -246,6 +249,7 @@ std::string outputPathProblem(const std::string& path) {
 std::string outputPathsError(const CommandLineOptions& options) {
   const std::pair<std::string_view, const std::string*> paths[] = {
       {"--probe-picture", &options.probePicturePath},
+      {"--json", &options.jsonPath},
       {"--screenshot", &options.screenshotPath},
   };
   for (const auto& [name, path] : paths) {
@@ -285,8 +289,8 @@ std::string helpText() {
             "\n";
   }
   text +=
-      "\nExit status: 0 when all went well, 1 when a picture could not be written, 2 for a usage\n"
-      "error or a sample count above the driver's maximum.\n";
+      "\nExit status: 0 when all went well, 1 when a picture or a report could not be written, 2\n"
+      "for a usage error or a sample count above the driver's maximum.\n";
   return text;
 }
 

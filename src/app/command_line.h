@@ -17,6 +17,7 @@ struct CommandLineOptions {
   std::optional<int> samples;  // unset: AppState's own start value
   bool probe = false;
   std::string probePicturePath;  // set implies probe
+  std::string jsonPath;          // with probe: the findings as JSON
   std::string screenshotPath;
   std::optional<int> frames;  // unset: defaultScreenshotFrames
 };

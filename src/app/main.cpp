@@ -13,7 +13,7 @@
 //   right drag  move the camera nearer or farther
 //
 // msaa-cube --help lists the options: --samples N, --probe, --probe-picture FILE.png,
-// --screenshot FILE.png, --frames K, --renderer fixed|core, --version.
+// --json FILE.json, --screenshot FILE.png, --frames K, --renderer fixed|core, --version.
 #include <GL/freeglut.h>
 
 #include <iostream>
@@ -25,6 +25,7 @@
 #include "app/startup.h"
 #include "inspect/driver_caps.h"
 #include "inspect/multisample_probe.h"
+#include "inspect/probe_json.h"
 #include "inspect/sample_position_picture.h"
 
 namespace {
@@ -38,6 +39,14 @@ int runProbe(const CommandLineOptions& options) {
   caps.collect();
   const MultisampleProbe probe = probeMultisampling(caps, appState.fboSupported);
   printMultisampleProbe(probe, std::cout);
+  if (!options.jsonPath.empty()) {
+    const std::string problem = writeProbeJson(probe, versionText(), options.jsonPath);
+    if (!problem.empty()) {
+      std::cerr << "msaa-cube: --json: " << problem << std::endl;
+      return 1;
+    }
+    std::cout << "\nFindings written into " << options.jsonPath << "." << std::endl;
+  }
   if (options.probePicturePath.empty()) return 0;
 
   const std::string problem = writeSamplePositionPicture(probe.positions, options.probePicturePath);

@@ -3,6 +3,7 @@
 
 #include <GL/gl.h>
 
+#include <string>
 #include <string_view>
 
 // Binds the framebuffer (and leaves it bound), prints the verdict (statuses without a
@@ -12,3 +13,6 @@ bool reportFramebufferStatus(GLuint framebuffer);
 
 // The verdict's words for a status, as reportFramebufferStatus prints them.
 std::string_view framebufferStatusMessage(GLenum status);
+
+// The status's enumerant name ("GL_FRAMEBUFFER_COMPLETE"), or hexadecimal.
+std::string framebufferStatusName(GLenum status);

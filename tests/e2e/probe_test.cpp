@@ -1,21 +1,26 @@
 // The real program's --probe on three real drivers (llvmpipe, softpipe, and llvmpipe
 // without framebuffer objects), read back as the aligned tables a person reads, and
 // --probe-picture decoded with its dots looked for where the printed positions say.
+#include <GL/gl.h>
+#include <GL/glext.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "inspect/framebuffer_status.h"
 #include "inspect/sample_position_picture.h"
 #include "support/child_process.h"
 #include "support/image.h"
+#include "support/report_tables.h"
 #include "support/running_program.h"
 
 namespace {
@@ -25,56 +30,11 @@ using test_support::completeLines;
 using test_support::ExitStatus;
 using test_support::Launch;
 
-using Cells = std::vector<std::string>;
-
-// A block of consecutive lines indented by two spaces, split into cells at runs of two
-// or more spaces, with the column at which each cell starts.
-struct Table {
-  std::vector<Cells> rows;
-  std::vector<std::vector<std::size_t>> starts;
-
-  // The first row whose first cell is `key` after the header.
-  std::optional<Cells> row(const std::string& key) const {
-    for (std::size_t index = 1; index < rows.size(); ++index) {
-      if (rows[index].front() == key) return rows[index];
-    }
-    return std::nullopt;
-  }
-};
-
-std::vector<Table> tablesIn(const std::string& text) {
-  std::vector<Table> tables;
-  bool inTable = false;
-  for (const std::string& line : completeLines(text)) {
-    if (line.rfind("  ", 0) != 0 || line.size() < 3 || line[2] == ' ') {
-      inTable = false;
-      continue;
-    }
-    if (!inTable) tables.emplace_back();
-    inTable = true;
-    Cells cells;
-    std::vector<std::size_t> starts;
-    std::size_t position = 2;
-    while (position < line.size()) {
-      std::size_t end = line.find("  ", position);
-      if (end == std::string::npos) end = line.size();
-      cells.push_back(line.substr(position, end - position));
-      starts.push_back(position);
-      position = line.find_first_not_of(' ', end);
-      if (position == std::string::npos) break;
-    }
-    tables.back().rows.push_back(cells);
-    tables.back().starts.push_back(starts);
-  }
-  return tables;
-}
-
-const Table* tableWithHeader(const std::vector<Table>& tables, const Cells& header) {
-  for (const Table& table : tables) {
-    if (!table.rows.empty() && table.rows.front() == header) return &table;
-  }
-  return nullptr;
-}
+using test_support::Cells;
+using test_support::parsePositions;
+using test_support::Table;
+using test_support::tableWithHeader;
+using test_support::tablesIn;
 
 // Every row's cells start where the header's do (the last cell may be missing in none).
 void expectAligned(const Table& table) {
@@ -133,9 +93,11 @@ struct ProbeRun {
 };
 
 ProbeRun runProbe(const std::string& tag, const std::vector<std::string>& arguments,
-                  const std::vector<std::pair<std::string, std::string>>& environment) {
+                  const std::vector<std::pair<std::string, std::string>>& environment,
+                  const std::string& preload = "") {
   Launch launch = test_support::programLaunch(tag, arguments);
   for (const auto& variable : environment) launch.setEnv.push_back(variable);
+  if (!preload.empty()) test_support::addPreload(launch, preload);
   test_support::RunningProgram program(launch);
   ProbeRun run;
   run.status = program.process.waitForExit();
@@ -205,6 +167,15 @@ TEST_P(ProbeTest, ListsLimitsCountsVerdictsAndPositionsInAlignedColumns) {
   ASSERT_NE(positions, nullptr) << run.out;
   EXPECT_EQ(positions->rows.size(), 2u) << run.out;
   EXPECT_EQ(positions->row(max), (Cells{max, driver.positions})) << run.out;
+
+  // Drawing finds them where the driver says.
+  const Table* measured =
+      tableWithHeader(tables, {"samples", "measured", "against the reported"});
+  ASSERT_NE(measured, nullptr) << run.out;
+  EXPECT_EQ(measured->rows.size(), 2u) << run.out;
+  EXPECT_EQ(measured->row(max), (Cells{max, driver.positions, "agree within 1/16 pixel"}))
+      << run.out;
+  expectAligned(*measured);
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, ProbeTest, ::testing::Values(&llvmpipe, &softpipe),
@@ -246,16 +217,18 @@ TEST(ProbeWithoutFramebufferObjectsTest, APictureWithoutPositionsIsAFailureAndNo
   EXPECT_FALSE(std::filesystem::exists(path));
 }
 
-// The centres of the 4-connected blobs of the dot colour, in the picture's pixels with
-// the origin at the top left, pixel centres at .5.
-std::vector<std::pair<double, double>> dotCentres(const test_support::Image& image) {
+using Colour = unsigned char[3];
+using Positions = std::vector<std::pair<double, double>>;
+
+// The centres of the 4-connected blobs of a colour (a dot, or a frame around a spot), in
+// the picture's pixels with the origin at the top left, pixel centres at .5.
+Positions markCentres(const test_support::Image& image, const Colour& colour) {
   const int width = image.width;
   const int height = image.height;
   // Top row first.
   const auto isDot = [&](int x, int y) {
     const test_support::Rgba& pixel = image.at(x, height - 1 - y);
-    return pixel.r == sampleDotColour[0] && pixel.g == sampleDotColour[1] &&
-           pixel.b == sampleDotColour[2];
+    return pixel.r == colour[0] && pixel.g == colour[1] && pixel.b == colour[2];
   };
   std::vector<bool> seen(static_cast<std::size_t>(width) * height, false);
   std::vector<std::pair<double, double>> centres;
@@ -288,17 +261,24 @@ std::vector<std::pair<double, double>> dotCentres(const test_support::Image& ima
   return centres;
 }
 
-// "(0.375, 0.125) (0.875, 0.375)" as numbers.
-std::vector<std::pair<double, double>> parsePositions(const std::string& text) {
-  std::vector<std::pair<double, double>> positions;
-  std::size_t start = 0;
-  while ((start = text.find('(', start)) != std::string::npos) {
-    double x = 0;
-    double y = 0;
-    if (std::sscanf(text.c_str() + start, "(%lf, %lf)", &x, &y) == 2) positions.push_back({x, y});
-    ++start;
+// The marks of `colour` in the picture's first square sit at `positions` (in the pixel).
+void expectMarksAt(const test_support::Image& picture, const Colour& colour, Positions positions,
+                   const std::string& what) {
+  Positions expected;
+  for (const auto& [x, y] : positions) {
+    expected.push_back(
+        {SamplePictureLayout::squareLeft(0) + x * SamplePictureLayout::squareSize,
+         SamplePictureLayout::squareTop(0) + (1 - y) * SamplePictureLayout::squareSize});
   }
-  return positions;
+  Positions found = markCentres(picture, colour);
+  std::sort(found.begin(), found.end());
+  std::sort(expected.begin(), expected.end());
+  ASSERT_EQ(found.size(), expected.size()) << what;
+  for (std::size_t index = 0; index < found.size(); ++index) {
+    // Each mark is centred on its position rounded to the nearest pixel edge.
+    EXPECT_NEAR(found[index].first, expected[index].first, 0.5) << what;
+    EXPECT_NEAR(found[index].second, expected[index].second, 0.5) << what;
+  }
 }
 
 class ProbePictureTest : public ::testing::TestWithParam<const DriverFigures*> {};
@@ -319,29 +299,20 @@ TEST_P(ProbePictureTest, DotsSitWhereThePrintedPositionsSay) {
 
   const std::vector<Table> tables = tablesIn(run.out);
   const Table* positions = tableWithHeader(tables, {"samples", "positions"});
-  ASSERT_NE(positions, nullptr) << run.out;
+  const Table* measured = tableWithHeader(tables, {"samples", "measured", "against the reported"});
+  ASSERT_TRUE(positions != nullptr && measured != nullptr) << run.out;
   ASSERT_EQ(positions->rows.size(), 2u) << run.out;
-  std::vector<std::pair<double, double>> expected;
-  for (const auto& [x, y] : parsePositions(positions->rows[1][1])) {
-    expected.push_back(
-        {SamplePictureLayout::squareLeft(0) + x * SamplePictureLayout::squareSize,
-         SamplePictureLayout::squareTop(0) + (1 - y) * SamplePictureLayout::squareSize});
-  }
-  ASSERT_EQ(expected.size(), static_cast<std::size_t>(driver.maxSamples)) << run.out;
+  ASSERT_EQ(measured->rows.size(), 2u) << run.out;
+  const Positions reported = parsePositions(positions->rows[1][1]);
+  ASSERT_EQ(reported.size(), static_cast<std::size_t>(driver.maxSamples)) << run.out;
 
   const std::optional<test_support::Image> picture = test_support::loadPng(path);
   ASSERT_TRUE(picture.has_value()) << path;
   EXPECT_EQ(picture->width, SamplePictureLayout::width(1));
   EXPECT_EQ(picture->height, SamplePictureLayout::height(1));
-  std::vector<std::pair<double, double>> found = dotCentres(*picture);
-  std::sort(found.begin(), found.end());
-  std::sort(expected.begin(), expected.end());
-  ASSERT_EQ(found.size(), expected.size()) << path;
-  for (std::size_t index = 0; index < found.size(); ++index) {
-    // Each dot is centred on its position rounded to the nearest pixel edge.
-    EXPECT_NEAR(found[index].first, expected[index].first, 0.5) << path;
-    EXPECT_NEAR(found[index].second, expected[index].second, 0.5) << path;
-  }
+  expectMarksAt(*picture, sampleDotColour, reported, "dots in " + path);
+  expectMarksAt(*picture, measuredRingColour, parsePositions(measured->rows[1][1]),
+                "frames in " + path);
   // Nothing but the picture is left in the folder.
   for (const auto& entry :
        std::filesystem::directory_iterator(std::filesystem::path(path).parent_path())) {
@@ -354,5 +325,276 @@ TEST_P(ProbePictureTest, DotsSitWhereThePrintedPositionsSay) {
 
 INSTANTIATE_TEST_SUITE_P(Drivers, ProbePictureTest, ::testing::Values(&llvmpipe, &softpipe),
                          [](const auto& info) { return std::string(info.param->name); });
+
+// --- The findings as JSON ---------------------------------------------------------
+
+// The formats' order is the text report's: keys stay in the document's order.
+using Json = nlohmann::ordered_json;
+
+const DriverFigures withoutFramebufferObjects = {
+    "no-fbo", {{"MESA_EXTENSION_OVERRIDE", "-GL_ARB_framebuffer_object"}}, 0, "", "", "", "", {},
+};
+
+// Where every implementation that follows the usual pattern puts four samples.
+const Positions standardFourSamples = {{0.375, 0.125}, {0.875, 0.375}, {0.125, 0.625},
+                                       {0.625, 0.875}};
+
+// What the schema check says of the file; empty when it is valid.
+std::string schemaProblems(const std::string& path) {
+  Launch launch;
+  launch.binary = "/usr/bin/python3";
+  launch.argv = {"python3", MSAA_CUBE_SCHEMA_CHECK, MSAA_CUBE_PROBE_SCHEMA, path};
+  ChildProcess check(launch);
+  const std::optional<ExitStatus> status = check.waitForExit();
+  if (status && status->isSuccess()) return "";
+  return "schema check failed: " + check.describe();
+}
+
+std::optional<Json> readJson(const std::string& path) {
+  std::ifstream file(path);
+  if (!file) return std::nullopt;
+  Json document = Json::parse(file, nullptr, false);
+  if (document.is_discarded()) return std::nullopt;
+  return document;
+}
+
+std::string joinedCounts(const Json& counts) {
+  std::string text;
+  for (const Json& count : counts) {
+    text += (text.empty() ? "" : " ") + std::to_string(count.get<int>());
+  }
+  return text;
+}
+
+Positions positionsOf(const Json& list) {
+  Positions positions;
+  for (const Json& position : list) {
+    positions.push_back({position.at(0).get<double>(), position.at(1).get<double>()});
+  }
+  return positions;
+}
+
+void expectSamePositions(const Positions& text, const Positions& json, const std::string& what) {
+  ASSERT_EQ(text.size(), json.size()) << what;
+  for (std::size_t index = 0; index < text.size(); ++index) {
+    // The text has six significant digits.
+    EXPECT_NEAR(text[index].first, json[index].first, 1e-5) << what << " sample " << index;
+    EXPECT_NEAR(text[index].second, json[index].second, 1e-5) << what << " sample " << index;
+  }
+}
+
+// The verdict's words for a status the JSON names.
+std::string statusMessage(const std::string& name) {
+  const GLenum statuses[] = {
+      GL_FRAMEBUFFER_COMPLETE,          GL_FRAMEBUFFER_INCOMPLETE_ATTACHMENT,
+      GL_FRAMEBUFFER_INCOMPLETE_MISSING_ATTACHMENT, GL_FRAMEBUFFER_INCOMPLETE_DRAW_BUFFER,
+      GL_FRAMEBUFFER_INCOMPLETE_READ_BUFFER,        GL_FRAMEBUFFER_UNSUPPORTED,
+      GL_FRAMEBUFFER_INCOMPLETE_MULTISAMPLE};
+  for (const GLenum status : statuses) {
+    if (framebufferStatusName(status) == name) return std::string(framebufferStatusMessage(status));
+  }
+  return std::string(framebufferStatusMessage(0));
+}
+
+// Every figure of the text report is the JSON's, and the JSON has nothing the text lacks.
+void expectSameFigures(const std::string& text, const Json& report) {
+  const std::vector<Table> tables = tablesIn(text);
+  const Table* limits = nullptr;
+  for (const Table& table : tables) {
+    if (table.rows.front().front() == "GL_RENDERER") limits = &table;
+  }
+  ASSERT_NE(limits, nullptr) << text;
+  EXPECT_EQ(limits->rows.front(), (Cells{"GL_RENDERER", report.at("GL_RENDERER")}));
+  for (const char* name : {"GL_VENDOR", "GL_VERSION"}) {
+    EXPECT_EQ(limits->row(name), (Cells{name, report.at(name)})) << text;
+  }
+  EXPECT_EQ(report.at("limits").size(), 4u);
+  for (const auto& [name, value] : report.at("limits").items()) {
+    EXPECT_EQ(limits->row(name), (Cells{name, value.is_null() ? "(not there)" : value.dump()}))
+        << text;
+  }
+  const std::vector<std::string> lines = completeLines(text);
+  for (const Json& line : report.at("missing")) {
+    EXPECT_NE(std::find(lines.begin(), lines.end(), line.get<std::string>()), lines.end()) << line;
+  }
+
+  const Table* counts = nullptr;
+  for (const Table& table : tables) {
+    if (table.rows.front().size() >= 2 && table.rows.front()[0] == "format" &&
+        table.rows.front()[1] == "listed") {
+      counts = &table;
+    }
+  }
+  ASSERT_NE(counts, nullptr) << text;
+  ASSERT_EQ(counts->rows.size(), 1 + report.at("formats").size()) << text;
+  std::vector<Cells> verdicts;
+  for (const auto& [name, format] : report.at("formats").items()) {
+    SCOPED_TRACE(name);
+    const Json& listed = format.at("GL_SAMPLES");
+    Cells row = {name, listed.is_null() ? "(unknown)"
+                       : listed.empty() ? "none"
+                                        : joinedCounts(listed)};
+    const Json& requests = format.at("requests");
+    if (!requests.empty()) {
+      std::string granted;
+      for (std::size_t index = 0; index + 1 < requests.size(); ++index) {
+        EXPECT_EQ(requests[index].at("samples"), index + 1);
+        const Json& request = requests[index];
+        granted += (index > 0 ? " " : "") +
+                   (request.contains("error")
+                        ? std::string("-")
+                        : std::to_string(request.at("GL_RENDERBUFFER_SAMPLES").get<int>()));
+      }
+      const Json& above = requests.back();
+      EXPECT_EQ(above.at("samples"), requests.size());
+      row.push_back(granted);
+      row.push_back(above.contains("error")
+                        ? "refused, " + above.at("error").get<std::string>()
+                        : "granted " + std::to_string(above.at("GL_RENDERBUFFER_SAMPLES").get<int>()));
+    }
+    EXPECT_EQ(counts->row(name), row) << text;
+    EXPECT_EQ(format.at("kind") == "colour", format.contains("framebuffers"));
+    for (const Json& verdict : format.value("framebuffers", Json::array())) {
+      const std::string resolve = verdict.at("resolve");
+      verdicts.push_back({name, verdict.at("GL_RENDERBUFFER_SAMPLES").dump(),
+                          statusMessage(verdict.at("status")),
+                          resolve == "GL_NO_ERROR" ? "no GL error" : "raises " + resolve});
+    }
+  }
+  const Table* verdictTable = tableWithHeader(tables, {"format", "samples", "verdict", "resolve"});
+  if (verdicts.empty()) {
+    EXPECT_EQ(verdictTable, nullptr) << text;
+  } else {
+    ASSERT_NE(verdictTable, nullptr) << text;
+    EXPECT_EQ(std::vector<Cells>(verdictTable->rows.begin() + 1, verdictTable->rows.end()),
+              verdicts);
+  }
+
+  const Json& positions = report.at("positions");
+  const Table* reported = tableWithHeader(tables, {"samples", "positions"});
+  const Table* measured = tableWithHeader(tables, {"samples", "measured", "against the reported"});
+  if (positions.empty()) {
+    EXPECT_EQ(reported, nullptr) << text;
+    EXPECT_EQ(measured, nullptr) << text;
+    return;
+  }
+  ASSERT_TRUE(reported != nullptr && measured != nullptr) << text;
+  ASSERT_EQ(reported->rows.size(), 1 + positions.size()) << text;
+  ASSERT_EQ(measured->rows.size(), 1 + positions.size()) << text;
+  for (std::size_t index = 0; index < positions.size(); ++index) {
+    const Json& entry = positions[index];
+    const std::string samples = entry.at("samples").dump();
+    ASSERT_EQ(reported->rows[index + 1].front(), samples) << text;
+    ASSERT_EQ(measured->rows[index + 1].front(), samples) << text;
+    expectSamePositions(parsePositions(reported->rows[index + 1].at(1)),
+                        positionsOf(entry.at("GL_SAMPLE_POSITION")), "reported, " + samples);
+    expectSamePositions(parsePositions(measured->rows[index + 1].at(1)),
+                        positionsOf(entry.at("measured")), "measured, " + samples);
+    std::string agreement = "agree within 1/16 pixel";
+    if (entry.at("agree").is_null()) agreement = "not measured";
+    if (entry.at("agree") == false) {
+      const Json& differing = entry.at("differing");
+      agreement = differing.size() == 1 ? "sample " : "samples ";
+      for (std::size_t sample = 0; sample < differing.size(); ++sample) {
+        agreement += (sample > 0 ? ", " : "") + differing[sample].dump();
+      }
+      agreement += differing.size() == 1 ? " differs" : " differ";
+    }
+    EXPECT_EQ(measured->rows[index + 1].back(), agreement) << text;
+  }
+}
+
+struct JsonRun {
+  ProbeRun run;
+  std::string path;
+  std::optional<Json> report;
+};
+
+JsonRun runProbeWithJson(const std::string& tag, std::vector<std::string> arguments,
+                         const DriverFigures& driver, const std::string& preload = "") {
+  JsonRun result;
+  result.path = test_support::testOutputPath(tag + ".json");
+  std::filesystem::remove(result.path);
+  arguments.push_back("--json");
+  arguments.push_back(result.path);
+  result.run = runProbe(tag, arguments, driver.environment, preload);
+  result.report = readJson(result.path);
+  return result;
+}
+
+class ProbeJsonTest : public ::testing::TestWithParam<const DriverFigures*> {};
+
+TEST_P(ProbeJsonTest, IsValidAgainstTheSchemaAndHoldsTheTextReportsFigures) {
+  if (test_support::testingCoreRenderer()) GTEST_SKIP() << test_support::probeIsFixedFunctionOnly;
+  const DriverFigures& driver = *GetParam();
+  const JsonRun json = runProbeWithJson(std::string("probe-json-") + driver.name, {"--probe"}, driver);
+  ASSERT_TRUE(json.run.status && json.run.status->isSuccess()) << json.run.description;
+  EXPECT_EQ(test_support::glErrorLines(json.run.err, driver.expectedGlErrors),
+            std::vector<std::string>{})
+      << json.run.description;
+  EXPECT_EQ(completeLines(json.run.out).back(), "Findings written into " + json.path + ".");
+  EXPECT_EQ(schemaProblems(json.path), "");
+  ASSERT_TRUE(json.report.has_value()) << json.path;
+  EXPECT_EQ(json.report->at("program"), std::string("msaa-cube ") + MSAA_CUBE_VERSION);
+  EXPECT_NE(json.report->at("GL_RENDERER").get<std::string>().find(
+                driver.maxSamples > 0 ? driver.name : "llvmpipe"),
+            std::string::npos);
+  expectSameFigures(json.run.out, *json.report);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, ProbeJsonTest,
+                         ::testing::Values(&llvmpipe, &softpipe, &withoutFramebufferObjects),
+                         [](const auto& info) {
+                           return std::string(info.param->name == std::string("no-fbo")
+                                                  ? "withoutFramebufferObjects"
+                                                  : info.param->name);
+                         });
+
+TEST(ProbeMeasuredPositionsTest, OnLlvmpipeDrawingFindsTheStandardFourSamplePattern) {
+  if (test_support::testingCoreRenderer()) GTEST_SKIP() << test_support::probeIsFixedFunctionOnly;
+  const JsonRun json = runProbeWithJson("probe-measured", {"--probe"}, llvmpipe);
+  ASSERT_TRUE(json.run.status && json.run.status->isSuccess()) << json.run.description;
+  ASSERT_TRUE(json.report.has_value()) << json.path;
+  const Json& positions = json.report->at("positions");
+  ASSERT_EQ(positions.size(), 1u) << positions;
+  EXPECT_EQ(positions[0].at("samples"), 4);
+  EXPECT_EQ(positionsOf(positions[0].at("measured")), standardFourSamples) << positions;
+  EXPECT_EQ(positions[0].at("agree"), true);
+}
+
+TEST(ProbeMeasuredPositionsTest, AWrongReportedPositionIsNamedAndDrawnApart) {
+  if (test_support::testingCoreRenderer()) GTEST_SKIP() << test_support::probeIsFixedFunctionOnly;
+  const std::string picturePath = test_support::testOutputPath("positions-planted.png");
+  // The preload reports sample 1 at the pixel's centre.
+  const JsonRun json = runProbeWithJson("probe-planted", {"--probe-picture", picturePath}, llvmpipe,
+                                        MSAA_CUBE_REPORTED_POSITION);
+  ASSERT_TRUE(json.run.status && json.run.status->isSuccess()) << json.run.description;
+  EXPECT_EQ(test_support::glErrorLines(json.run.err, llvmpipe.expectedGlErrors),
+            std::vector<std::string>{})
+      << json.run.description;
+
+  Positions planted = standardFourSamples;
+  planted[1] = {0.5, 0.5};
+  const std::vector<Table> tables = tablesIn(json.run.out);
+  const Table* measured = tableWithHeader(tables, {"samples", "measured", "against the reported"});
+  ASSERT_NE(measured, nullptr) << json.run.out;
+  EXPECT_EQ(measured->row("4"), (Cells{"4", llvmpipe.positions, "sample 1 differs"}))
+      << json.run.out;
+
+  ASSERT_TRUE(json.report.has_value()) << json.path;
+  EXPECT_EQ(schemaProblems(json.path), "");
+  expectSameFigures(json.run.out, *json.report);
+  const Json& positions = json.report->at("positions").at(0);
+  EXPECT_EQ(positionsOf(positions.at("GL_SAMPLE_POSITION")), planted);
+  EXPECT_EQ(positionsOf(positions.at("measured")), standardFourSamples);
+  EXPECT_EQ(positions.at("agree"), false);
+  EXPECT_EQ(positions.at("differing"), Json::array({1}));
+
+  // The dot where the driver says, the frame where drawing found it.
+  const std::optional<test_support::Image> picture = test_support::loadPng(picturePath);
+  ASSERT_TRUE(picture.has_value()) << picturePath;
+  expectMarksAt(*picture, sampleDotColour, planted, "dots in " + picturePath);
+  expectMarksAt(*picture, measuredRingColour, standardFourSamples, "frames in " + picturePath);
+}
 
 }  // namespace
