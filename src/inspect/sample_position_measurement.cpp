@@ -107,6 +107,7 @@ std::vector<SamplePosition> measureSamplePositions(PFNGLSAMPLEMASKIPROC sampleMa
     const Framebuffer resolve(format, 0);
     if (multisample.complete() && resolve.complete()) {
       const FlatDrawing flat(rowLength, 1, true);
+      const GLboolean maskWasOn = glIsEnabled(GL_SAMPLE_MASK);
       glEnable(GL_SAMPLE_MASK);
       glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
       glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
@@ -117,10 +118,12 @@ std::vector<SamplePosition> measureSamplePositions(PFNGLSAMPLEMASKIPROC sampleMa
         const float y = sweep(multisample, resolve, Axis::y, samples);
         measured.push_back({x, y});
       }
-      // The mask words are not on the attribute stack in every driver.
+      // Neither the switch nor the mask words are on Mesa's attribute stack. The program
+      // never changes the words: they go back to their initial all-ones.
       for (GLint word = 0; word * 32 < samples; ++word) {
         sampleMask(static_cast<GLuint>(word), ~GLbitfield{0});
       }
+      if (!maskWasOn) glDisable(GL_SAMPLE_MASK);
     }
   }
   extensionEntryPoints.glBindFramebuffer(GL_FRAMEBUFFER, 0);

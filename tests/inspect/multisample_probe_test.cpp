@@ -13,6 +13,7 @@
 #include "app/app_state.h"
 #include "inspect/driver_caps.h"
 #include "inspect/sample_position_picture.h"
+#include "platform/proc_address.h"
 #include "support/image.h"
 #include "support/test_output.h"
 
@@ -67,6 +68,14 @@ TEST(MultisampleProbeTest, AsksWithObjectsOfItsOwnAndLeavesTheContextAsItWas) {
   // The program's own render targets are untouched: still there, still complete.
   EXPECT_TRUE(glIsTexture(appState.renderTexture));
   ASSERT_FALSE(probe.positions.empty());
+  // Drawing finds the samples where the driver says, and gives the sample mask back.
+  EXPECT_EQ(probe.positions.front().measured, probe.positions.front().positions);
+  EXPECT_FALSE(glIsEnabled(GL_SAMPLE_MASK));
+  PFNGLGETINTEGERI_VPROC getIntegeri = nullptr;
+  ASSERT_TRUE(platform::lookUpInto(getIntegeri, "glGetIntegeri_v"));
+  GLint maskWord = 0;
+  getIntegeri(GL_SAMPLE_MASK_VALUE, 0, &maskWord);
+  EXPECT_EQ(static_cast<GLuint>(maskWord), ~GLuint{0});
 
   const std::string path = test_support::testOutputPath("probe-test-positions.png");
   EXPECT_EQ(writeSamplePositionPicture(probe.positions, path), "");
