@@ -1,5 +1,6 @@
 # Installation and the Debian package. What is installed: the program, its manual page,
-# its desktop entry with its icons, and the README with the copyright notes. Nothing
+# its desktop entry with its icons, the README with the copyright notes, and the schema of
+# the probe's JSON report. Nothing
 # else (no test binaries, headers or generators). The Windows build packs a zip of its
 # own instead.
 if(WIN32)
@@ -27,6 +28,7 @@ install(FILES "${MSAA_CUBE_PACKAGING_DIR}/msaa-cube.desktop"
 install(DIRECTORY "${MSAA_CUBE_PACKAGING_DIR}/icons/hicolor"
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons FILES_MATCHING PATTERN "*.png")
 install(FILES "${PROJECT_SOURCE_DIR}/README.md" "${MSAA_CUBE_PACKAGING_DIR}/copyright"
+              "${PROJECT_SOURCE_DIR}/docs/probe.schema.json"
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # The Debian package, msaa-cube_<version>_amd64.deb. Its run-time dependencies are what
