@@ -40,7 +40,7 @@ tour_packages=("${bench_packages[@]}" xdotool imagemagick)
 # server, and for its tests Chromium and Node.js. npm comes with NodeSource's Node.js and
 # separately with Debian's; the web stage installs it when it is missing.
 web_packages=("${run_packages[@]}" emscripten python3)
-web_test_packages=("${web_packages[@]}" chromium nodejs)
+web_test_packages=("${web_packages[@]}" chromium nodejs python3-jsonschema)
 test_packages+=(emscripten python3 chromium nodejs)
 # The probe's JSON reports are checked against docs/probe.schema.json with Debian's validator
 # and read back by the end-to-end tests with nlohmann's JSON library.

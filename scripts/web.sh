@@ -39,10 +39,10 @@ build_web() {
   mkdir -p "$web_build_dir"
   # The zip holds the html, the js and the wasm only, so the style goes into the page.
   python3 - "$repo_root/web/index.html" "$repo_root/web/style.css" \
-    "$web_build_dir/shell.html" <<'PYTHON'
+    "$web_build_dir/shell.html" "$(project_version)" <<'PYTHON'
 import sys
-page, style, out = sys.argv[1:]
-html = open(page, encoding="utf-8").read()
+page, style, out, version = sys.argv[1:]
+html = open(page, encoding="utf-8").read().replace("@PROJECT_VERSION@", version)
 css = open(style, encoding="utf-8").read()
 placeholder = "/* style.css */"
 if placeholder not in html:
@@ -62,6 +62,7 @@ PYTHON
     -sEXPORTED_FUNCTIONS=_main,_msaaCubeToggleMsaa,_msaaCubeCycleDrawMode,_msaaCubeReadRenderTexture \
     -sEXPORTED_RUNTIME_METHODS=HEAPU8 \
     --shell-file "$web_build_dir/shell.html" --pre-js "$repo_root/web/page.js" \
+    --pre-js "$repo_root/web/probe.js" \
     -o "$web_build_dir/msaa-cube.html"
 }
 

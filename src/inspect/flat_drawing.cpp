@@ -1,6 +1,8 @@
 // The state the probe's drawings need, saved and given back with the attribute stack.
 #include "inspect/flat_drawing.h"
 
+#include <GL/glext.h>
+
 FlatDrawing::FlatDrawing(int width, int height, bool multisample) {
   glPushAttrib(GL_ALL_ATTRIB_BITS);
   glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);

@@ -1,8 +1,11 @@
-// Measuring sample positions. The row has twice as many pixels as the edge has steps:
-// the even ones are read, the odd ones lie between them, so that no primitive's other
-// edges come near a pixel that is read. Each edge sits at an odd multiple of 1/256 pixel,
-// which a rasteriser with 8 bits of sub-pixel precision (llvmpipe's) places exactly, and
-// which no sample on the usual 1/16 grid lies on, so no tie-breaking rule decides a case.
+// Measuring sample positions with slanted edges. An edge through two vertices on whole
+// pixels, rising one pixel over positionSweepSteps, crosses each pixel of a row 1/steps
+// higher than the one before; the rasteriser evaluates it at the samples themselves, so no
+// sub-pixel snapping of a vertex blurs the steps (it would at 1/16 pixel: SwiftShader's).
+// A sample at (x, y) in column k lies below the edge when y < (k + x) / steps: it is lit
+// from column steps * y on, exactly so for positions on the 1/steps grid with 0 < x < 1,
+// and one step off at worst elsewhere. A column of pixels and a steep edge find x the same
+// way.
 #include "inspect/sample_position_measurement.h"
 
 #include <algorithm>
@@ -15,27 +18,20 @@
 
 namespace {
 
-constexpr int rowLength = 2 * positionSweepSteps;
-
-// The edge of read pixel 2 * step, in the pixel.
-float edgeAt(int step) { return (static_cast<float>(step) + 0.5f) / positionSweepSteps; }
+constexpr int steps = positionSweepSteps;
 
 enum class Axis { x, y };
 
-// In read pixel 2 * step, everything right of (x) or above (y) the edge at that step.
+// y: a row of `steps` pixels, lit below the edge from (0, 0) to (steps, 1).
+// x: a column of `steps` pixels, lit right of the edge from (0, 0) to (1, steps).
 void drawSweep(Axis axis) {
+  const float n = static_cast<float>(steps);
+  const float corners[2][4][2] = {
+      {{0, 0}, {2, 0}, {2, n}, {1, n}},      // x
+      {{0, -1}, {n, -1}, {n, 1}, {0, 0}},  // y
+  };
   glBegin(GL_QUADS);
-  for (int step = 0; step < positionSweepSteps; ++step) {
-    const float pixel = 2.0f * static_cast<float>(step);
-    const float left = axis == Axis::x ? pixel + edgeAt(step) : pixel - 0.5f;
-    const float bottom = axis == Axis::x ? -1.0f : edgeAt(step);
-    const float right = pixel + 1.5f;
-    const float top = 2.0f;
-    glVertex2f(left, bottom);
-    glVertex2f(right, bottom);
-    glVertex2f(right, top);
-    glVertex2f(left, top);
-  }
+  for (const auto& corner : corners[axis == Axis::x ? 0 : 1]) glVertex2f(corner[0], corner[1]);
   glEnd();
 }
 
@@ -55,7 +51,7 @@ struct Framebuffer {
     const ExtensionEntryPoints& fbo = extensionEntryPoints;
     fbo.glGenRenderbuffers(1, &colour);
     fbo.glBindRenderbuffer(GL_RENDERBUFFER, colour);
-    fbo.glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, rowLength, 1);
+    fbo.glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, steps, steps);
     fbo.glBindRenderbuffer(GL_RENDERBUFFER, 0);
     fbo.glGenFramebuffers(1, &framebuffer);
     fbo.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
@@ -74,27 +70,30 @@ struct Framebuffer {
   Framebuffer& operator=(const Framebuffer&) = delete;
 };
 
-// How many read pixels the sweep lit for the one sample let through: the sample lies
-// beyond that many edges, so at that many steps into the pixel.
+// Where the one sample let through lies along the axis: from the pixels of the row (y) or
+// the column (x) that the sweep lit for it.
 float sweep(const Framebuffer& multisample, const Framebuffer& resolve, Axis axis,
             GLint samples) {
   const ExtensionEntryPoints& fbo = extensionEntryPoints;
   fbo.glBindFramebuffer(GL_FRAMEBUFFER, multisample.framebuffer);
   glClear(GL_COLOR_BUFFER_BIT);
   drawSweep(axis);
+  const GLint width = axis == Axis::y ? steps : 1;
+  const GLint height = axis == Axis::y ? 1 : steps;
   fbo.glBindFramebuffer(GL_READ_FRAMEBUFFER, multisample.framebuffer);
   fbo.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolve.framebuffer);
-  fbo.glBlitFramebuffer(0, 0, rowLength, 1, 0, 0, rowLength, 1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  fbo.glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   fbo.glBindFramebuffer(GL_FRAMEBUFFER, resolve.framebuffer);
-  std::uint8_t row[rowLength * 4];
-  glReadPixels(0, 0, rowLength, 1, GL_RGBA, GL_UNSIGNED_BYTE, row);
+  std::uint8_t pixels[steps * 4];
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
   int lit = 0;
-  for (int step = 0; step < positionSweepSteps; ++step) {
+  for (int step = 0; step < steps; ++step) {
     // One sample of `samples` written white resolves to 255 / samples; half of that
     // leaves room for rounding and none for noise.
-    if (2 * samples * row[2 * step * 4] > 255) ++lit;
+    if (2 * samples * pixels[step * 4] > 255) ++lit;
   }
-  return static_cast<float>(lit) / positionSweepSteps;
+  // x: lit in the rows below steps * x; y: unlit in the columns below steps * y.
+  return static_cast<float>(axis == Axis::x ? lit : steps - lit) / steps;
 }
 
 }  // namespace
@@ -106,7 +105,7 @@ std::vector<SamplePosition> measureSamplePositions(PFNGLSAMPLEMASKIPROC sampleMa
     const Framebuffer multisample(format, samples);
     const Framebuffer resolve(format, 0);
     if (multisample.complete() && resolve.complete()) {
-      const FlatDrawing flat(rowLength, 1, true);
+      const FlatDrawing flat(steps, steps, true);
       const GLboolean maskWasOn = glIsEnabled(GL_SAMPLE_MASK);
       glEnable(GL_SAMPLE_MASK);
       glClearColor(0.0f, 0.0f, 0.0f, 0.0f);

@@ -1,12 +1,14 @@
 // The page in Debian's Chromium, headless, with WebGL 2 on SwiftShader: it loads with no
 // console error, shows the start-up report, the golden teapot on the cube's faces, and
-// answers space, D, its buttons and drags as the desktop program does.
+// answers space, D, its buttons and drags as the desktop program does; its Probe button
+// shows WebGL 2's multisampling and offers it as JSON in the desktop probe's layout.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
+import { spawnSync } from 'node:child_process';
 import { fileURLToPath } from 'node:url';
 import puppeteer from 'puppeteer-core';
 
@@ -296,6 +298,63 @@ test('a left drag turns the cube', async (t) => {
   t.diagnostic(`pixels that changed between cube and background: ${changed}`);
   // The teapot turns on the faces all the time; only a turn of the cube moves its outline.
   assert.ok(changed > 5000, `pixels that changed between cube and background: ${changed}`);
+});
+
+// What the page's probe offers for download, and the schema the desktop's JSON follows.
+const probeSchema = path.join(here, '..', '..', 'docs', 'probe.schema.json');
+const schemaCheck = path.join(here, '..', 'support', 'check_json_schema.py');
+const standardFourSamples = [[0.375, 0.125], [0.875, 0.375], [0.125, 0.625], [0.625, 0.875]];
+
+test('the Probe button shows what WebGL 2 can do and offers it as JSON in the schema', async (t) => {
+  await page.click('#probe-button');
+  await page.waitForFunction(() => !document.getElementById('probe-download').hidden, {
+    timeout: pageTimeout,
+  });
+  assert.equal(await page.$eval('#probe-download', (link) => link.download), 'msaa-cube-probe.json');
+  const json = await page.$eval('#probe-download', async (link) => (await fetch(link.href)).text());
+  const file = path.join(userDataDir, 'probe.json');
+  fs.writeFileSync(file, json);
+  const check = spawnSync('python3', [schemaCheck, probeSchema, file], { encoding: 'utf8' });
+  assert.equal(check.status, 0, check.stderr);
+
+  const report = JSON.parse(json);
+  t.diagnostic(`${report.GL_RENDERER}: ${JSON.stringify(report.positions)}`);
+  assert.equal(report.api, 'WebGL 2');
+  assert.match(report.program, /^msaa-cube page \d+\.\d+\.\d+$/);
+  assert.match(report.GL_RENDERER, /SwiftShader/);
+  // What the start-up report says, the probe finds: four samples, complete, resolved.
+  assert.equal(report.limits.GL_MAX_SAMPLES, 4);
+  assert.equal(Object.keys(report.formats).length, 11);
+  for (const [name, format] of Object.entries(report.formats)) {
+    assert.equal(format.requests.length, 5, name);
+    for (const request of format.requests.slice(0, 4)) {
+      assert.ok(request.GL_RENDERBUFFER_SAMPLES >= request.samples, `${name}: ${JSON.stringify(request)}`);
+    }
+    assert.ok('error' in format.requests[4], `${name} granted more than GL_MAX_SAMPLES`);
+  }
+  assert.deepEqual(report.formats.GL_RGBA8.framebuffers, [
+    { GL_RENDERBUFFER_SAMPLES: 4, status: 'GL_FRAMEBUFFER_COMPLETE', resolve: 'GL_NO_ERROR' },
+  ]);
+  // SwiftShader puts its four samples where llvmpipe does, and drawing finds them there.
+  const four = report.positions.find((entry) => entry.samples === 4);
+  assert.deepEqual(four.measured, standardFourSamples);
+  assert.equal(four.GL_SAMPLE_POSITION, null);
+
+  // The tables show the same figures as text.
+  const cells = await page.$$eval('#probe-output tr', (rows) =>
+    rows.map((row) => Array.from(row.cells, (cell) => cell.textContent)),
+  );
+  const row = (key) => cells.find((line) => line[0] === key);
+  assert.deepEqual(row('GL_RENDERER'), ['GL_RENDERER', report.GL_RENDERER]);
+  assert.deepEqual(row('GL_MAX_SAMPLES'), ['GL_MAX_SAMPLES', '4']);
+  const rgba8 = report.formats.GL_RGBA8.requests;
+  assert.deepEqual(row('GL_RGBA8'), [
+    'GL_RGBA8',
+    report.formats.GL_RGBA8.GL_SAMPLES.join(' '),
+    rgba8.slice(0, 4).map((request) => request.GL_RENDERBUFFER_SAMPLES).join(' '),
+    `refused, ${rgba8[4].error}`,
+  ]);
+  assert.deepEqual(row('4'), ['4', '(0.375, 0.125) (0.875, 0.375) (0.125, 0.625) (0.625, 0.875)']);
 });
 
 test('no console error in the whole session', () => {
