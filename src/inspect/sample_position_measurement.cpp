@@ -158,8 +158,8 @@ std::string positionAgreement(const SamplePositions& positions) {
 
 void printMeasuredPositions(const std::vector<SamplePositions>& positions, std::ostream& out) {
   out << "\nSample positions found by drawing (one sample at a time through the sample mask,\n"
-         "an edge swept across the pixel in 1/"
-      << positionSweepSteps << " steps), against the reported:\n";
+         "under an edge that crosses each pixel of a row 1/"
+      << positionSweepSteps << " higher), against the reported:\n";
   std::vector<std::vector<std::string>> rows = {{"samples", "measured", "against the reported"}};
   for (const SamplePositions& entry : positions) {
     const std::string text = entry.measured.empty() ? "(none)" : formatPositions(entry.measured);

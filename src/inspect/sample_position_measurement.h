@@ -1,7 +1,8 @@
 // Where the samples of a multisample framebuffer really are, found by drawing rather than
-// by asking: one sample at a time is let through the sample mask while a row of pixels is
-// drawn with an edge at a different place in each, and the resolved row tells where the
-// edge passed the sample. Set against GL_SAMPLE_POSITION, which the driver may get wrong.
+// by asking: one sample at a time is let through the sample mask while an edge crosses a
+// row of pixels a little higher in each, and the resolved row tells where the edge passed
+// the sample (a column does the same for x). Set against GL_SAMPLE_POSITION, which a
+// driver may get wrong.
 #pragma once
 
 #include <GL/gl.h>
