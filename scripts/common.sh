@@ -46,6 +46,11 @@ test_packages+=(emscripten python3 chromium nodejs)
 # and read back by the end-to-end tests with nlohmann's JSON library.
 test_packages+=(python3-jsonschema nlohmann-json3-dev)
 
+# scripts/drivers: the program, the private X server, the schema check, lavapipe for zink,
+# the two browsers for the page (Wine comes with windows.sh).
+drivers_packages=("${run_packages[@]}" xvfb python3-jsonschema mesa-vulkan-drivers chromium
+  firefox-esr nodejs)
+
 # Each script states every option of its build, so that what one script configured
 # never changes what another builds: the program alone for scripts/run (in build-run/),
 # the program and the benchmark for the tour and the chart (in build-bench/), the test
