@@ -10,6 +10,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
@@ -97,7 +98,7 @@ ProbeRun runProbe(const std::string& tag, const std::vector<std::string>& argume
                   const std::string& preload = "") {
   Launch launch = test_support::programLaunch(tag, arguments);
   for (const auto& variable : environment) launch.setEnv.push_back(variable);
-  if (!preload.empty()) test_support::addPreload(launch, preload);
+  if (!preload.empty()) test_support::addTestPreload(launch, preload);
   test_support::RunningProgram program(launch);
   ProbeRun run;
   run.status = program.process.waitForExit();
@@ -549,6 +550,37 @@ INSTANTIATE_TEST_SUITE_P(Drivers, ProbeJsonTest,
                                                   ? "withoutFramebufferObjects"
                                                   : info.param->name);
                          });
+
+TEST(ProbeJsonWriteTest, AReportThatCannotBeWrittenFailsAndLeavesTheEarlierFileAsItWas) {
+  if (test_support::testingCoreRenderer()) GTEST_SKIP() << test_support::probeIsFixedFunctionOnly;
+  const std::filesystem::path folder = test_support::testOutputPath("probe-json-fails");
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  const std::string path = (folder / "probe.json").string();
+  const std::string earlier = "an earlier report\n";
+  std::ofstream(path, std::ios::binary) << earlier;
+
+  // Files may grow to 4 KiB: the folder check's empty file passes, the report (some
+  // 6 KiB on llvmpipe) cannot be written.
+  Launch launch = test_support::programLaunch("probe-json-fails", {"--probe", "--json", path});
+  test_support::limitFileSize(launch, 8);
+  ChildProcess process(launch);
+  const std::optional<ExitStatus> status = process.waitForExit();
+  ASSERT_TRUE(status.has_value()) << process.describe();
+  EXPECT_TRUE(status->exited && status->code == 1) << process.describe();
+  const std::vector<std::string> errors = completeLines(process.stderrText());
+  EXPECT_NE(std::find(errors.begin(), errors.end(),
+                      "msaa-cube: --json: cannot write " + path + ": File too large"),
+            errors.end())
+      << process.describe();
+  std::ifstream file(path, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), earlier);
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(names, std::vector<std::string>{"probe.json"});
+}
 
 TEST(ProbeMeasuredPositionsTest, OnLlvmpipeDrawingFindsTheStandardFourSamplePattern) {
   if (test_support::testingCoreRenderer()) GTEST_SKIP() << test_support::probeIsFixedFunctionOnly;

@@ -75,10 +75,7 @@ TEST(ScreenshotE2eTest, AWriteThatFailsReportsAndLeavesTheEarlierFileAsItWas) {
   // write fails instead (EFBIG).
   Launch launch = test_support::programLaunch("screenshot-fails");
   launch.argv.insert(launch.argv.begin() + 1, {"--screenshot", path.string(), "--frames", "2"});
-  const std::vector<std::string> program = launch.argv;
-  launch.binary = "/bin/sh";
-  launch.argv = {"sh", "-c", "trap '' XFSZ; ulimit -f 8; exec \"$0\" \"$@\"", MSAA_CUBE_BINARY};
-  launch.argv.insert(launch.argv.end(), program.begin() + 1, program.end());
+  test_support::limitFileSize(launch, 8);
 
   test_support::ChildProcess process(launch);
   const auto status = process.waitForExit();

@@ -125,12 +125,26 @@ void addPreload(Launch& launch, const std::string& library) {
   launch.setEnv.emplace_back("LD_PRELOAD", path);
 }
 
-void addGlTrace(Launch& launch, const std::string& traceFile) {
-  addPreload(launch, MSAA_CUBE_GL_TRACE);
-  launch.setEnv.emplace_back("MSAA_CUBE_GL_TRACE_FILE", traceFile);
+void addTestPreload(Launch& launch, const std::string& library) {
+  addPreload(launch, library);
   // The sanitizer runtime insists on coming first among the libraries loaded, and a
-  // preloaded library comes before it; the preload is built with it, so that is safe.
+  // preloaded library comes before it; the suite's preloads are built with it, so that
+  // is safe.
   if (sanitizedBuild) addSanitizerOption(launch, "verify_asan_link_order=0");
+}
+
+void addGlTrace(Launch& launch, const std::string& traceFile) {
+  addTestPreload(launch, MSAA_CUBE_GL_TRACE);
+  launch.setEnv.emplace_back("MSAA_CUBE_GL_TRACE_FILE", traceFile);
+}
+
+void limitFileSize(Launch& launch, int blocks) {
+  const std::vector<std::string> program = launch.argv;
+  launch.argv = {"sh", "-c", "trap '' XFSZ; ulimit -f " + std::to_string(blocks) +
+                                 "; exec \"$0\" \"$@\"",
+                 launch.binary};
+  launch.argv.insert(launch.argv.end(), program.begin() + 1, program.end());
+  launch.binary = "/bin/sh";
 }
 
 std::vector<std::string> glErrorLines(const std::string& stderrText,

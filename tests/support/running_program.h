@@ -46,6 +46,14 @@ Launch programLaunch(const std::string& tag, const std::vector<std::string>& arg
 // without them (in a folder of the temporary directory, removed when the test ends).
 void addPreload(Launch& launch, const std::string& library);
 
+// Adds one of the suite's own preloaded libraries (built like the program, sanitizers
+// and all).
+void addTestPreload(Launch& launch, const std::string& library);
+
+// Runs the launch through a shell that lets files grow to `blocks` of 512 bytes only, with
+// the signal the limit sends ignored, so that a write past it fails (EFBIG) instead.
+void limitFileSize(Launch& launch, int blocks);
+
 // Adds the preload that records the program's GL deletions into `traceFile`.
 void addGlTrace(Launch& launch, const std::string& traceFile);
 
