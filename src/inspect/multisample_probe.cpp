@@ -407,9 +407,8 @@ MultisampleProbe probeMultisampling(const DriverCaps& caps, bool fboSupported) {
 
 void printMultisampleProbe(const MultisampleProbe& probe, std::ostream& out) {
   out << "===== MULTISAMPLE PROBE =====\n";
-  std::vector<std::vector<std::string>> rows = {{"GL_RENDERER", probe.renderer},
-                                                {"GL_VENDOR", probe.vendor},
-                                                {"GL_VERSION", probe.version}};
+  std::vector<std::vector<std::string>> rows = {
+      {"GL_RENDERER", probe.renderer}, {"GL_VENDOR", probe.vendor}, {"GL_VERSION", probe.version}};
   for (const SampleLimit& limit : probe.limits) {
     rows.push_back({limit.name, limit.present ? std::to_string(limit.value) : "(not there)"});
   }

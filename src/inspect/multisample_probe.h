@@ -72,8 +72,8 @@ void printMultisampleProbe(const MultisampleProbe& probe, std::ostream& out);
 // The error's enumerant name ("GL_INVALID_VALUE"), or hexadecimal.
 std::string glErrorName(GLenum error);
 
-// For the probe's other reports: "(0.375, 0.125) (0.875, 0.375)", and rows of cells printed with every
-// column as wide as its widest cell, two spaces apart, indented by two.
+// For the probe's other reports: "(0.375, 0.125) (0.875, 0.375)", and rows of cells printed with
+// every column as wide as its widest cell, two spaces apart, indented by two.
 std::string formatPositions(const std::vector<SamplePosition>& positions);
 void printColumns(const std::vector<std::vector<std::string>>& rows, std::ostream& out);
 

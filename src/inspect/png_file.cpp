@@ -32,8 +32,8 @@ std::string writePngFile(const std::string& path, int width, int height, int cha
   return writeWholeFile(path, [&](std::FILE* stream) {
     FileSink sink{stream};
     stbi_flip_vertically_on_write(1);
-    const int encoded = stbi_write_png_to_func(writeToFile, &sink, width, height, channels,
-                                               pixels, width * channels);
+    const int encoded = stbi_write_png_to_func(writeToFile, &sink, width, height, channels, pixels,
+                                               width * channels);
     return encoded == 0 ? "cannot encode the picture of " + path : std::string();
   });
 }

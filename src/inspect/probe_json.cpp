@@ -78,7 +78,8 @@ std::string lines(const std::vector<std::string>& elements, int indent) {
   if (elements.empty()) return "[]";
   std::string out = "[\n";
   for (std::size_t index = 0; index < elements.size(); ++index) {
-    out += std::string(indent + 2, ' ') + elements[index] + (index + 1 < elements.size() ? ",\n" : "\n");
+    out += std::string(indent + 2, ' ') + elements[index] +
+           (index + 1 < elements.size() ? ",\n" : "\n");
   }
   return out + std::string(indent, ' ') + "]";
 }
@@ -120,9 +121,9 @@ std::string positions(const std::vector<SamplePositions>& all) {
     const bool compared = !entry.positions.empty() && !entry.measured.empty();
     const std::vector<int> differing = differingSamples(entry);
     members.add("agree", !compared ? "null" : differing.empty() ? "true" : "false");
-    members.add("differing", intArray(compared ? std::vector<GLint>(differing.begin(),
-                                                                    differing.end())
-                                               : std::vector<GLint>{}));
+    members.add("differing",
+                intArray(compared ? std::vector<GLint>(differing.begin(), differing.end())
+                                  : std::vector<GLint>{}));
     elements.push_back(members.object());
   }
   return lines(elements, 2);

@@ -27,7 +27,7 @@ enum class Axis { x, y };
 void drawSweep(Axis axis) {
   const float n = static_cast<float>(steps);
   const float corners[2][4][2] = {
-      {{0, 0}, {2, 0}, {2, n}, {1, n}},      // x
+      {{0, 0}, {2, 0}, {2, n}, {1, n}},    // x
       {{0, -1}, {n, -1}, {n, 1}, {0, 0}},  // y
   };
   glBegin(GL_QUADS);
@@ -63,8 +63,7 @@ struct Framebuffer {
   }
   bool complete() const {
     extensionEntryPoints.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    return extensionEntryPoints.glCheckFramebufferStatus(GL_FRAMEBUFFER) ==
-           GL_FRAMEBUFFER_COMPLETE;
+    return extensionEntryPoints.glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   }
   Framebuffer(const Framebuffer&) = delete;
   Framebuffer& operator=(const Framebuffer&) = delete;
@@ -72,8 +71,7 @@ struct Framebuffer {
 
 // Where the one sample let through lies along the axis: from the pixels of the row (y) or
 // the column (x) that the sweep lit for it.
-float sweep(const Framebuffer& multisample, const Framebuffer& resolve, Axis axis,
-            GLint samples) {
+float sweep(const Framebuffer& multisample, const Framebuffer& resolve, Axis axis, GLint samples) {
   const ExtensionEntryPoints& fbo = extensionEntryPoints;
   fbo.glBindFramebuffer(GL_FRAMEBUFFER, multisample.framebuffer);
   glClear(GL_COLOR_BUFFER_BIT);
@@ -134,8 +132,9 @@ std::vector<int> differingSamples(const SamplePositions& positions) {
   const std::size_t count = std::max(positions.positions.size(), positions.measured.size());
   for (std::size_t index = 0; index < count; ++index) {
     const bool both = index < positions.positions.size() && index < positions.measured.size();
-    if (!both || std::fabs(positions.positions[index][0] - positions.measured[index][0]) >
-                     positionTolerance ||
+    if (!both ||
+        std::fabs(positions.positions[index][0] - positions.measured[index][0]) >
+            positionTolerance ||
         std::fabs(positions.positions[index][1] - positions.measured[index][1]) >
             positionTolerance) {
       differing.push_back(static_cast<int>(index));

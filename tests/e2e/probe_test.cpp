@@ -4,7 +4,6 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <utility>
@@ -34,8 +34,8 @@ using test_support::Launch;
 using test_support::Cells;
 using test_support::parsePositions;
 using test_support::Table;
-using test_support::tableWithHeader;
 using test_support::tablesIn;
+using test_support::tableWithHeader;
 
 // Every row's cells start where the header's do (the last cell may be missing in none).
 void expectAligned(const Table& table) {
@@ -170,8 +170,7 @@ TEST_P(ProbeTest, ListsLimitsCountsVerdictsAndPositionsInAlignedColumns) {
   EXPECT_EQ(positions->row(max), (Cells{max, driver.positions})) << run.out;
 
   // Drawing finds them where the driver says.
-  const Table* measured =
-      tableWithHeader(tables, {"samples", "measured", "against the reported"});
+  const Table* measured = tableWithHeader(tables, {"samples", "measured", "against the reported"});
   ASSERT_NE(measured, nullptr) << run.out;
   EXPECT_EQ(measured->rows.size(), 2u) << run.out;
   EXPECT_EQ(measured->row(max), (Cells{max, driver.positions, "agree within 1/16 pixel"}))
@@ -337,8 +336,8 @@ const DriverFigures withoutFramebufferObjects = {
 };
 
 // Where every implementation that follows the usual pattern puts four samples.
-const Positions standardFourSamples = {{0.375, 0.125}, {0.875, 0.375}, {0.125, 0.625},
-                                       {0.625, 0.875}};
+const Positions standardFourSamples = {
+    {0.375, 0.125}, {0.875, 0.375}, {0.125, 0.625}, {0.625, 0.875}};
 
 // What the schema check says of the file; empty when it is valid.
 std::string schemaProblems(const std::string& path) {
@@ -386,11 +385,13 @@ void expectSamePositions(const Positions& text, const Positions& json, const std
 
 // The verdict's words for a status the JSON names.
 std::string statusMessage(const std::string& name) {
-  const GLenum statuses[] = {
-      GL_FRAMEBUFFER_COMPLETE,          GL_FRAMEBUFFER_INCOMPLETE_ATTACHMENT,
-      GL_FRAMEBUFFER_INCOMPLETE_MISSING_ATTACHMENT, GL_FRAMEBUFFER_INCOMPLETE_DRAW_BUFFER,
-      GL_FRAMEBUFFER_INCOMPLETE_READ_BUFFER,        GL_FRAMEBUFFER_UNSUPPORTED,
-      GL_FRAMEBUFFER_INCOMPLETE_MULTISAMPLE};
+  const GLenum statuses[] = {GL_FRAMEBUFFER_COMPLETE,
+                             GL_FRAMEBUFFER_INCOMPLETE_ATTACHMENT,
+                             GL_FRAMEBUFFER_INCOMPLETE_MISSING_ATTACHMENT,
+                             GL_FRAMEBUFFER_INCOMPLETE_DRAW_BUFFER,
+                             GL_FRAMEBUFFER_INCOMPLETE_READ_BUFFER,
+                             GL_FRAMEBUFFER_UNSUPPORTED,
+                             GL_FRAMEBUFFER_INCOMPLETE_MULTISAMPLE};
   for (const GLenum status : statuses) {
     if (framebufferStatusName(status) == name) return std::string(framebufferStatusMessage(status));
   }
@@ -451,7 +452,8 @@ void expectSameFigures(const std::string& text, const Json& report) {
       row.push_back(granted);
       row.push_back(above.contains("error")
                         ? "refused, " + above.at("error").get<std::string>()
-                        : "granted " + std::to_string(above.at("GL_RENDERBUFFER_SAMPLES").get<int>()));
+                        : "granted " +
+                              std::to_string(above.at("GL_RENDERBUFFER_SAMPLES").get<int>()));
     }
     EXPECT_EQ(counts->row(name), row) << text;
     EXPECT_EQ(format.at("kind") == "colour", format.contains("framebuffers"));
@@ -528,7 +530,8 @@ class ProbeJsonTest : public ::testing::TestWithParam<const DriverFigures*> {};
 TEST_P(ProbeJsonTest, IsValidAgainstTheSchemaAndHoldsTheTextReportsFigures) {
   if (test_support::testingCoreRenderer()) GTEST_SKIP() << test_support::probeIsFixedFunctionOnly;
   const DriverFigures& driver = *GetParam();
-  const JsonRun json = runProbeWithJson(std::string("probe-json-") + driver.name, {"--probe"}, driver);
+  const JsonRun json =
+      runProbeWithJson(std::string("probe-json-") + driver.name, {"--probe"}, driver);
   ASSERT_TRUE(json.run.status && json.run.status->isSuccess()) << json.run.description;
   EXPECT_EQ(test_support::glErrorLines(json.run.err, driver.expectedGlErrors),
             std::vector<std::string>{})
@@ -537,8 +540,9 @@ TEST_P(ProbeJsonTest, IsValidAgainstTheSchemaAndHoldsTheTextReportsFigures) {
   EXPECT_EQ(schemaProblems(json.path), "");
   ASSERT_TRUE(json.report.has_value()) << json.path;
   EXPECT_EQ(json.report->at("program"), std::string("msaa-cube ") + MSAA_CUBE_VERSION);
-  EXPECT_NE(json.report->at("GL_RENDERER").get<std::string>().find(
-                driver.maxSamples > 0 ? driver.name : "llvmpipe"),
+  EXPECT_NE(json.report->at("GL_RENDERER")
+                .get<std::string>()
+                .find(driver.maxSamples > 0 ? driver.name : "llvmpipe"),
             std::string::npos);
   expectSameFigures(json.run.out, *json.report);
 }

@@ -140,8 +140,8 @@ void addGlTrace(Launch& launch, const std::string& traceFile) {
 
 void limitFileSize(Launch& launch, int blocks) {
   const std::vector<std::string> program = launch.argv;
-  launch.argv = {"sh", "-c", "trap '' XFSZ; ulimit -f " + std::to_string(blocks) +
-                                 "; exec \"$0\" \"$@\"",
+  launch.argv = {"sh", "-c",
+                 "trap '' XFSZ; ulimit -f " + std::to_string(blocks) + "; exec \"$0\" \"$@\"",
                  launch.binary};
   launch.argv.insert(launch.argv.end(), program.begin() + 1, program.end());
   launch.binary = "/bin/sh";
