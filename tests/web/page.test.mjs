@@ -265,9 +265,13 @@ test('space turns MSAA off and on: the mixed pixels along the outline drop and r
   const again = mixedOutlinePixels(await renderTexture());
   const counts = `mixed outline pixels: on ${withMsaa}, off ${withoutMsaa}, on again ${again}`;
   t.diagnostic(counts);
+  // Without MSAA the count is not nil: where the teapot's highlight lies along its outline,
+  // lit pixels beside the background count too. Over a whole turn of the teapot it is 0 to
+  // about 250, and the count with MSAA 270 to 920 and never below 3.4 times it; the time
+  // the test takes decides which turn it sees.
   assert.ok(withMsaa >= 100, counts);
-  assert.ok(withoutMsaa * 4 <= withMsaa, counts);
-  assert.ok(withoutMsaa * 4 <= again, counts);
+  assert.ok(withoutMsaa * 2 <= withMsaa, counts);
+  assert.ok(withoutMsaa * 2 <= again, counts);
   const report = await text('report');
   assert.ok(report.includes('MSAA mode: 0\nMSAA mode: 4\n'), report);
 });
