@@ -12,7 +12,8 @@ bool hasCurrentContext();
 // handler prints raw before it ends the process. From the first call to the second the
 // errors of extensions' requests (GLX's, in a context's creation) are set aside instead,
 // so that the toolkit sees the refusal as the failed creation it is, as it does on
-// Windows, where WGL just returns no context and these do nothing.
+// Windows, where WGL just returns no context and these do nothing. For the desktop
+// window's start-up only: the page makes its WebGL context itself.
 void setAsideContextRefusals();
 void stopSettingAsideContextRefusals();
 

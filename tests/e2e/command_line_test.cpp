@@ -77,10 +77,9 @@ namespace fs = std::filesystem;
 
 // What may stand where a picture is to go, made afresh in a folder of its own.
 struct RefusedPlaces {
-  std::string folder = test_support::testOutputPath("refused-paths");
+  std::string folder = test_support::freshTestFolder("refused-paths").string();
 
   RefusedPlaces() {
-    fs::remove_all(folder);
     fs::create_directories(folder + "/dir.png");
     EXPECT_EQ(mkfifo((folder + "/fifo.png").c_str(), 0644), 0);
     std::ofstream(folder + "/file.txt") << "a file\n";
@@ -93,13 +92,9 @@ struct RefusedPlaces {
 
   // All of it is still there as it was, and nothing else.
   void expectUntouched() const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-      names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"dangling.png", "dir.png", "fifo.png", "file.txt",
-                                               "loop.png", "null.png", "stdout.png"}));
+    EXPECT_EQ(test_support::namesIn(folder),
+              (std::vector<std::string>{"dangling.png", "dir.png", "fifo.png", "file.txt",
+                                        "loop.png", "null.png", "stdout.png"}));
     EXPECT_TRUE(fs::is_directory(fs::symlink_status(folder + "/dir.png")));
     EXPECT_TRUE(fs::is_fifo(fs::symlink_status(folder + "/fifo.png")));
     for (const char* link : {"null.png", "stdout.png", "dangling.png", "loop.png"}) {

@@ -4,7 +4,6 @@
 // there as it was.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -22,23 +21,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using test_support::completeLines;
+using test_support::freshTestFolder;
 using test_support::Launch;
-
-// An empty folder of its own for each test.
-fs::path freshFolder(const std::string& name) {
-  const fs::path folder = test_support::testOutputPath(name);
-  fs::remove_all(folder);
-  fs::create_directories(folder);
-  return folder;
-}
-
-std::vector<std::string> namesIn(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    names.push_back(entry.path().filename().string());
-  }
-  return names;
-}
+using test_support::namesIn;
 
 std::string contentsOf(const fs::path& path) {
   std::ifstream file(path, std::ios::binary);
@@ -59,7 +44,7 @@ std::string rgbHash(const test_support::Image& image) {
 
 TEST(ScreenshotE2eTest, WritesTheWindowImageOfTheKthFrameAndEnds) {
   constexpr int frames = 5;
-  const fs::path folder = freshFolder("screenshot-e2e");
+  const fs::path folder = freshTestFolder("screenshot-e2e");
   const std::string path = (folder / "shot.png").string();
   const std::string tracePath = test_support::testOutputPath("screenshot-e2e-trace.txt");
   Launch launch = test_support::programLaunch(
@@ -105,7 +90,7 @@ TEST(ScreenshotE2eTest, ThroughALinkTheFileItNamesIsWrittenAndTheLinkStays) {
   } cases[] = {{"to-a-file", true}, {"dangling", false}};
   for (const auto& link : cases) {
     SCOPED_TRACE(link.name);
-    const fs::path folder = freshFolder(std::string("screenshot-link-") + link.name);
+    const fs::path folder = freshTestFolder(std::string("screenshot-link-") + link.name);
     const fs::path target = folder / "target.PNG";
     if (link.targetThere) std::ofstream(target, std::ios::binary) << "an earlier picture\n";
     const fs::path linkPath = folder / "shot.png";
@@ -123,14 +108,12 @@ TEST(ScreenshotE2eTest, ThroughALinkTheFileItNamesIsWrittenAndTheLinkStays) {
     const std::optional<test_support::Image> shot = test_support::loadPng(target.string());
     ASSERT_TRUE(shot.has_value()) << target;
     EXPECT_EQ(shot->width, 800);
-    std::vector<std::string> names = namesIn(folder);
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"shot.png", "target.PNG"}));
+    EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"shot.png", "target.PNG"}));
   }
 }
 
 TEST(ScreenshotE2eTest, AWriteThatFailsReportsAndLeavesTheEarlierFileAsItWas) {
-  const fs::path folder = freshFolder("screenshot-write-fails");
+  const fs::path folder = freshTestFolder("screenshot-write-fails");
   const fs::path path = folder / "shot.png";
   const std::string earlier = "an earlier picture\n";
   std::ofstream(path, std::ios::binary) << earlier;

@@ -1,19 +1,18 @@
 // The picture writer's own look at its target when it writes, whatever start-up saw: what
 // is not a regular file is refused and left as it was, a link is followed and stays, and
 // no partial file is left behind either way.
-#include "inspect/png_file.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "inspect/png_file.h"
 #include "support/image.h"
 #include "support/test_output.h"
 
@@ -22,22 +21,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::uint8_t pixels[2 * 2 * 3] = {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255};
-
-fs::path freshFolder(const std::string& name) {
-  const fs::path folder = test_support::testOutputPath(name);
-  fs::remove_all(folder);
-  fs::create_directories(folder);
-  return folder;
-}
-
-std::vector<std::string> namesIn(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 struct RefusedCase {
   const char* name;
@@ -48,8 +31,8 @@ struct RefusedCase {
 
 TEST(PngFileTest, WhatIsNotARegularFileIsRefusedWhenTheWriteComesAndLeftAsItWas) {
   const RefusedCase cases[] = {
-      {"folder", [](const fs::path& path) { fs::create_directory(path); },
-       fs::file_type::directory, " is a folder"},
+      {"folder", [](const fs::path& path) { fs::create_directory(path); }, fs::file_type::directory,
+       " is a folder"},
       {"fifo", [](const fs::path& path) { ASSERT_EQ(mkfifo(path.c_str(), 0644), 0); },
        fs::file_type::fifo, " is a FIFO"},
       {"device", [](const fs::path& path) { fs::create_symlink("/dev/null", path); },
@@ -60,7 +43,7 @@ TEST(PngFileTest, WhatIsNotARegularFileIsRefusedWhenTheWriteComesAndLeftAsItWas)
   };
   for (const RefusedCase& refused : cases) {
     SCOPED_TRACE(refused.name);
-    const fs::path folder = freshFolder("png-file-refused");
+    const fs::path folder = test_support::freshTestFolder("png-file-refused");
     const fs::path path = folder / "picture.png";
     refused.make(path);
     std::string expected = "'" + path.string() + "'" + refused.problem;
@@ -70,14 +53,14 @@ TEST(PngFileTest, WhatIsNotARegularFileIsRefusedWhenTheWriteComesAndLeftAsItWas)
     }
     EXPECT_EQ(writePngFile(path.string(), 2, 2, 3, pixels), expected);
     EXPECT_EQ(fs::symlink_status(path).type(), refused.typeLeft);
-    EXPECT_EQ(namesIn(folder), std::vector<std::string>{"picture.png"});
+    EXPECT_EQ(test_support::namesIn(folder), std::vector<std::string>{"picture.png"});
   }
 }
 
 TEST(PngFileTest, ALinkIsFollowedToTheFileItNamesAndStaysALink) {
   for (const bool targetThere : {true, false}) {
     SCOPED_TRACE(targetThere ? "to a file" : "dangling");
-    const fs::path folder = freshFolder("png-file-link");
+    const fs::path folder = test_support::freshTestFolder("png-file-link");
     fs::create_directory(folder / "elsewhere");
     const fs::path target = folder / "elsewhere" / "target.png";
     if (targetThere) std::ofstream(target) << "an earlier picture\n";
@@ -90,7 +73,7 @@ TEST(PngFileTest, ALinkIsFollowedToTheFileItNamesAndStaysALink) {
     const std::optional<test_support::Image> picture = test_support::loadPng(target.string());
     ASSERT_TRUE(picture.has_value());
     EXPECT_EQ(picture->width, 2);
-    EXPECT_EQ(namesIn(folder / "elsewhere"), std::vector<std::string>{"target.png"});
+    EXPECT_EQ(test_support::namesIn(folder / "elsewhere"), std::vector<std::string>{"target.png"});
   }
 }
 

@@ -1,8 +1,6 @@
 // The last step of a picture's write, which looks once more at what is at the name: onto
 // nothing or a regular file the finished file moves; anything else stays, and so does the
 // finished file, for its writer to remove.
-#include "platform/file_move.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -12,6 +10,7 @@
 #include <iterator>
 #include <string>
 
+#include "platform/file_move.h"
 #include "support/test_output.h"
 
 namespace {
@@ -35,8 +34,7 @@ TEST(FileMoveTest, MovesOntoNothingOrARegularFileOnly) {
       {"a regular file", [](const fs::path& target) { std::ofstream(target) << "earlier\n"; },
        true},
       {"a folder", [](const fs::path& target) { fs::create_directory(target); }, false},
-      {"a FIFO", [](const fs::path& target) { ASSERT_EQ(mkfifo(target.c_str(), 0644), 0); },
-       false},
+      {"a FIFO", [](const fs::path& target) { ASSERT_EQ(mkfifo(target.c_str(), 0644), 0); }, false},
       // Even one to a regular file: the look that follows links has been made before.
       {"a link",
        [](const fs::path& target) {
@@ -47,9 +45,7 @@ TEST(FileMoveTest, MovesOntoNothingOrARegularFileOnly) {
   };
   for (const MoveCase& move : cases) {
     SCOPED_TRACE(move.name);
-    const fs::path folder = test_support::testOutputPath("file-move");
-    fs::remove_all(folder);
-    fs::create_directories(folder);
+    const fs::path folder = test_support::freshTestFolder("file-move");
     const fs::path finished = folder / ".target.partial";
     const fs::path target = folder / "target";
     std::ofstream(finished) << "finished\n";
