@@ -87,8 +87,8 @@ PictureTarget pictureTargetFor(const std::string& path) {
     return refused(inQuotes(named) + verb + "not a regular file");
   }
 
-  // Nothing there yet: the name itself, or the name a dangling link holds (the system
-  // has just followed the chain to its end, so it has no loop).
+  // Nothing there yet: the name itself, or the name a dangling link holds. The system has
+  // just followed the chain to its end; the bound holds against a loop made meanwhile.
   fs::path file = named;
   for (int hop = 0; hop < maxLinksFollowed && fs::is_symlink(fs::symlink_status(file, ignored));
        ++hop) {
