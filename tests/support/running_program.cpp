@@ -133,9 +133,10 @@ void addTestPreload(Launch& launch, const std::string& library) {
   if (sanitizedBuild) addSanitizerOption(launch, "verify_asan_link_order=0");
 }
 
-void addGlTrace(Launch& launch, const std::string& traceFile) {
+void addGlTrace(Launch& launch, const std::string& traceFile, bool frames) {
   addTestPreload(launch, MSAA_CUBE_GL_TRACE);
   launch.setEnv.emplace_back("MSAA_CUBE_GL_TRACE_FILE", traceFile);
+  if (frames) launch.setEnv.emplace_back("MSAA_CUBE_GL_TRACE_FRAMES", "1");
 }
 
 void limitFileSize(Launch& launch, int blocks) {

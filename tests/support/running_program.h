@@ -54,8 +54,9 @@ void addTestPreload(Launch& launch, const std::string& library);
 // the signal the limit sends ignored, so that a write past it fails (EFBIG) instead.
 void limitFileSize(Launch& launch, int blocks);
 
-// Adds the preload that records the program's GL deletions into `traceFile`.
-void addGlTrace(Launch& launch, const std::string& traceFile);
+// Adds the preload that records the program's GL deletions into `traceFile`, and with
+// `frames` also the end of each frame and each read-back (support/preload/gl_trace.cpp).
+void addGlTrace(Launch& launch, const std::string& traceFile, bool frames = false);
 
 // The lines in which Mesa reported a GL error, but those that contain one of `allowed`.
 std::vector<std::string> glErrorLines(const std::string& stderrText,
