@@ -529,6 +529,7 @@ test('without WebGL 2 the page says so over the canvas and its buttons are disab
   } finally {
     await withoutWebGl2.close();
   }
+});
 
 // What the page's probe offers for download, and the schema the desktop's JSON follows.
 const probeSchema = path.join(here, '..', '..', 'docs', 'probe.schema.json');
@@ -542,9 +543,11 @@ test('the Probe button shows what WebGL 2 can do and offers it as JSON in the sc
   });
   assert.equal(await page.$eval('#probe-download', (link) => link.download), 'msaa-cube-probe.json');
   const json = await page.$eval('#probe-download', async (link) => (await fetch(link.href)).text());
-  const file = path.join(userDataDir, 'probe.json');
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'msaa-cube-probe-'));
+  const file = path.join(folder, 'probe.json');
   fs.writeFileSync(file, json);
   const check = spawnSync('python3', [schemaCheck, probeSchema, file], { encoding: 'utf8' });
+  fs.rmSync(folder, { recursive: true, force: true });
   assert.equal(check.status, 0, check.stderr);
 
   const report = JSON.parse(json);
