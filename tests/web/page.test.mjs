@@ -4,40 +4,14 @@
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
-import http from 'node:http';
-import os from 'node:os';
 import path from 'node:path';
-import { fileURLToPath } from 'node:url';
-import puppeteer from 'puppeteer-core';
-
-const here = path.dirname(fileURLToPath(import.meta.url));
-const webBuild = process.env.MSAA_CUBE_WEB_BUILD ?? path.join(here, '..', '..', 'build-web');
-const chromium = process.env.MSAA_CUBE_CHROMIUM ?? '/usr/bin/chromium';
-const pageTimeout = 60_000;
-
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
+import { loadPage, serve, startChromium, webBuild } from './browser.mjs';
 
 let server;
 let browser;
 let page;
 let userDataDir;
 const consoleErrors = [];
-
-function serve(directory) {
-  return new Promise((resolve) => {
-    const httpServer = http.createServer((request, response) => {
-      const name = path.basename(new URL(request.url, 'http://localhost').pathname);
-      const file = path.join(directory, name);
-      if (!(path.extname(name) in types) || !fs.existsSync(file)) {
-        response.writeHead(404).end();
-        return;
-      }
-      response.writeHead(200, { 'Content-Type': types[path.extname(name)] });
-      fs.createReadStream(file).pipe(response);
-    });
-    httpServer.listen(0, '127.0.0.1', () => resolve(httpServer));
-  });
-}
 
 // Resolves after the page has drawn `count` more frames.
 function frames(count) {
@@ -131,35 +105,14 @@ function mixedOutlinePixels(image) {
 before(async () => {
   assert.ok(fs.existsSync(path.join(webBuild, 'msaa-cube.html')), `no web build in ${webBuild}`);
   server = await serve(webBuild);
-  userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'msaa-cube-chromium-'));
-  const args = [
-    '--use-angle=swiftshader',
-    '--enable-unsafe-swiftshader',
-    '--no-first-run',
-    '--disable-background-networking',
-    '--disable-component-update',
-    '--disable-sync',
-    `--user-data-dir=${userDataDir}`,
-    '--window-size=1000,1200',
-  ];
-  // Chromium refuses its sandbox to root.
-  if (process.getuid?.() === 0) args.push('--no-sandbox');
-  browser = await puppeteer.launch({ executablePath: chromium, headless: true, args });
+  ({ browser, userDataDir } = await startChromium());
   page = await browser.newPage();
   await page.setViewport({ width: 1000, height: 1200 });
   page.on('console', (message) => {
     if (message.type() === 'error') consoleErrors.push(message.text());
   });
   page.on('pageerror', (error) => consoleErrors.push(String(error)));
-  const { port } = server.address();
-  await page.goto(`http://127.0.0.1:${port}/msaa-cube.html`, { timeout: pageTimeout });
-  // Running: the report is complete and the frame rate has been measured once.
-  await page.waitForFunction(
-    () =>
-      document.getElementById('report').textContent.includes('Framebuffer') &&
-      document.getElementById('frame-rate').textContent !== '0.0 FPS',
-    { timeout: pageTimeout },
-  );
+  await loadPage(page, server);
 });
 
 after(async () => {

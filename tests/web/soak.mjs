@@ -1,59 +1,21 @@
 // The page's soak, run by `scripts/soak SECONDS --web` (not part of the suite): the page in
 // Debian's headless Chromium for SECONDS, with the desktop soak's input every few seconds
 // (space, D, drags with either button, now and then a resize of the window), then closed.
-// Prints the frames drawn, the console errors and the GL errors seen, and the JS heap after
-// a collection at the first round of input and at the end; fails on any error, on a page
-// that stopped drawing, or on growth beyond the bound.
+// Prints the frames drawn, the MSAA toggles answered, the console errors and the GL errors
+// seen, and the JS heap after a collection at the first round of input and at the end;
+// fails on any error, on a toggle not answered, on a page that stopped drawing, or on
+// growth beyond the bound.
 //
 //   node soak.mjs SECONDS INTERVAL_SECONDS ALLOWED_GROWTH_KIB
 import fs from 'node:fs';
-import http from 'node:http';
-import os from 'node:os';
-import path from 'node:path';
-import { fileURLToPath } from 'node:url';
-import puppeteer from 'puppeteer-core';
+import { loadPage, serve, startChromium, webBuild } from './browser.mjs';
 
-const here = path.dirname(fileURLToPath(import.meta.url));
-const webBuild = process.env.MSAA_CUBE_WEB_BUILD ?? path.join(here, '..', '..', 'build-web');
-const chromium = process.env.MSAA_CUBE_CHROMIUM ?? '/usr/bin/chromium';
 const [seconds, interval, allowedGrowthKib] = process.argv.slice(2).map(Number);
-const pageTimeout = 60_000;
-
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
-
-function serve(directory) {
-  return new Promise((resolve) => {
-    const httpServer = http.createServer((request, response) => {
-      const name = path.basename(new URL(request.url, 'http://localhost').pathname);
-      const file = path.join(directory, name);
-      if (!(path.extname(name) in types) || !fs.existsSync(file)) {
-        response.writeHead(404).end();
-        return;
-      }
-      response.writeHead(200, { 'Content-Type': types[path.extname(name)] });
-      fs.createReadStream(file).pipe(response);
-    });
-    httpServer.listen(0, '127.0.0.1', () => resolve(httpServer));
-  });
-}
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 const server = await serve(webBuild);
-const userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'msaa-cube-soak-'));
-const args = [
-  '--use-angle=swiftshader',
-  '--enable-unsafe-swiftshader',
-  '--no-first-run',
-  '--disable-background-networking',
-  '--disable-component-update',
-  '--disable-sync',
-  `--user-data-dir=${userDataDir}`,
-  '--window-size=1000,1200',
-];
-// Chromium refuses its sandbox to root.
-if (process.getuid?.() === 0) args.push('--no-sandbox');
-const browser = await puppeteer.launch({ executablePath: chromium, headless: true, args });
+const { browser, userDataDir } = await startChromium();
 
 let status = 0;
 try {
@@ -65,12 +27,11 @@ try {
   page.on('console', (message) => {
     // Each round toggles MSAA twice, and the program prints each toggle.
     if (message.text().startsWith('MSAA mode:')) toggles += 1;
-    if (message.type() === 'error') consoleErrors.push(message.text());
     // Chromium reports the GL errors of a WebGL context as console warnings ("WebGL:
     // INVALID_ENUM: ...", "[.WebGL-0x...]GL_INVALID_OPERATION: ...").
-    else if (message.type() === 'warn' && /WebGL|GL_INVALID|GL_OUT_OF_MEMORY/.test(message.text())) {
-      glMessages.push(message.text());
-    }
+    const glMessage = /WebGL|GL_INVALID|GL_OUT_OF_MEMORY/.test(message.text());
+    if (message.type() === 'error') consoleErrors.push(message.text());
+    else if (message.type() === 'warn' && glMessage) glMessages.push(message.text());
   });
   page.on('pageerror', (error) => consoleErrors.push(String(error)));
   // Frames: the program draws in requestAnimationFrame callbacks, and the soak asks for
@@ -84,14 +45,7 @@ try {
         callback(time);
       });
   });
-  const { port } = server.address();
-  await page.goto(`http://127.0.0.1:${port}/msaa-cube.html`, { timeout: pageTimeout });
-  await page.waitForFunction(
-    () =>
-      document.getElementById('report').textContent.includes('Framebuffer') &&
-      document.getElementById('frame-rate').textContent !== '0.0 FPS',
-    { timeout: pageTimeout },
-  );
+  await loadPage(page, server);
 
   const session = await page.createCDPSession();
   const heapKib = async () => {
