@@ -60,12 +60,12 @@ inline constexpr const char* usageHint = "Try 'msaa-cube --help'.";
 // The exit status of a usage error, as getopt-based tools use it.
 inline constexpr int usageErrorStatus = 2;
 
-// Reads the command line at one stage of start-up as readCommandLineOrExit does, and
-// returns what it found instead of acting on it: before glutInit the output paths of a
-// line that would run are checked too (a failure there is a usageError).
+// What readCommandLineOrExit below reads, returned instead of acted on: the same reading,
+// and before glutInit the output paths' check (a failure there is a usageError).
 CommandLine readCommandLine(int argc, char** argv, OtherArguments others);
 
-// readCommandLine, and ends the process where the command line says so: the help or the version on standard output with status 0, a
+// Reads the command line at one stage of start-up, and ends the process where the
+// command line says so: the help or the version on standard output with status 0, a
 // usage error and the hint on standard error with status 2. Before glutInit it also
 // checks the output paths, so none of this needs a display. Returns the options otherwise.
 CommandLineOptions readCommandLineOrExit(int argc, char** argv, OtherArguments others);
