@@ -52,6 +52,11 @@ test_packages+=(python3-jsonschema nlohmann-json3-dev)
 drivers_packages=("${run_packages[@]}" xvfb python3-jsonschema mesa-vulkan-drivers chromium
   firefox-esr nodejs)
 
+# The command-line fuzzer (scripts/fuzz): clang with its libFuzzer and sanitizer runtimes,
+# and llvm's symbolizer for readable stacks.
+fuzz_packages=("${run_packages[@]}" clang libclang-rt-dev llvm)
+test_packages+=(clang libclang-rt-dev llvm)
+
 # Each script states every option of its build, so that what one script configured
 # never changes what another builds: the program alone for scripts/run (in build-run/),
 # the program and the benchmark for the tour and the chart (in build-bench/), the test

@@ -349,7 +349,7 @@ void exitWithUsageError(const std::string& error) {
   std::exit(usageErrorStatus);
 }
 
-CommandLineOptions readCommandLineOrExit(int argc, char** argv, OtherArguments others) {
+CommandLine readCommandLine(int argc, char** argv, OtherArguments others) {
   std::vector<std::string> arguments;
   for (int index = 1; index < argc && argv[index] != nullptr; ++index) {
     arguments.emplace_back(argv[index]);
@@ -359,7 +359,11 @@ CommandLineOptions readCommandLineOrExit(int argc, char** argv, OtherArguments o
     line.error = outputPathsError(line.options);
     if (!line.error.empty()) line.outcome = CommandLineOutcome::usageError;
   }
+  return line;
+}
 
+CommandLineOptions readCommandLineOrExit(int argc, char** argv, OtherArguments others) {
+  const CommandLine line = readCommandLine(argc, argv, others);
   switch (line.outcome) {
     case CommandLineOutcome::showHelp:
       std::cout << helpText() << std::flush;
