@@ -11,8 +11,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/extension_entry_points.h"
-#include "app/frame.h"
+#include "gl/extension_entry_points.h"
+#include "fixed/frame.h"
 #include "offscreen_image.h"
 
 namespace bench {

@@ -14,8 +14,8 @@
 #include <string>
 
 #include "allocation_counter.h"
-#include "app/app_state.h"
-#include "app/frame.h"
+#include "frame/app_state.h"
+#include "fixed/frame.h"
 #include "program_window.h"
 #include "sample_counts.h"
 

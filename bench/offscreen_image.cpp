@@ -3,7 +3,7 @@
 
 #include <GL/gl.h>
 
-#include "app/app_state.h"
+#include "frame/app_state.h"
 
 namespace bench {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/frame.h"
+#include "fixed/frame.h"
 
 namespace bench {
 

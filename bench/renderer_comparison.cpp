@@ -12,15 +12,15 @@
 #include <sstream>
 #include <thread>
 
-#include "app/app_state.h"
-#include "app/frame.h"
-#include "app/startup.h"
+#include "frame/app_state.h"
+#include "fixed/frame.h"
+#include "desktop/startup.h"
 #include "gpu_timer.h"
-#include "inspect/driver_caps.h"
+#include "gl/driver_caps.h"
 #include "program_window.h"
-#include "render/shader_entry_points.h"
-#include "render/shader_renderer.h"
-#include "render/text_overlay.h"
+#include "gl/shader_entry_points.h"
+#include "shader/shader_renderer.h"
+#include "shader/text_overlay.h"
 
 namespace bench {
 

@@ -9,8 +9,8 @@
 #include <iostream>
 #include <sstream>
 
-#include "app/app_state.h"
-#include "app/startup.h"
+#include "frame/app_state.h"
+#include "desktop/startup.h"
 #include "edge_quality.h"
 
 namespace bench {

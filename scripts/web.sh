@@ -9,18 +9,18 @@ web_sources=(
   src/web/main.cpp
   src/platform/proc_address_web.cpp
   src/platform/context_web.cpp
-  src/app/render_targets.cpp
+  src/frame/render_targets.cpp
   src/web/missing_gl.cpp
-  src/render/matrix.cpp
-  src/render/scene_shader.cpp
-  src/render/shader_entry_points.cpp
-  src/render/shader_program.cpp
-  src/render/shader_renderer.cpp
-  src/app/app_state.cpp
-  src/app/controls.cpp
-  src/app/extension_entry_points.cpp
-  src/app/frame_view.cpp
-  src/app/overlay_text.cpp
+  src/shader/matrix.cpp
+  src/shader/scene_shader.cpp
+  src/gl/shader_entry_points.cpp
+  src/shader/shader_program.cpp
+  src/shader/shader_renderer.cpp
+  src/frame/app_state.cpp
+  src/frame/controls.cpp
+  src/gl/extension_entry_points.cpp
+  src/frame/frame_view.cpp
+  src/frame/overlay_text.cpp
   src/inspect/framebuffer_attachments.cpp
   src/inspect/framebuffer_status.cpp
   src/scene/cube_faces.cpp

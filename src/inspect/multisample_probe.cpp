@@ -9,7 +9,7 @@
 #include <cstring>
 #include <utility>
 
-#include "app/extension_entry_points.h"
+#include "gl/extension_entry_points.h"
 #include "inspect/framebuffer_status.h"
 #include "platform/proc_address.h"
 

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <string>
 
-#include "app/extension_entry_points.h"
-#include "inspect/png_file.h"
+#include "gl/extension_entry_points.h"
+#include "image/png_file.h"
 
 using Layout = SamplePictureLayout;
 

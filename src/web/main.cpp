@@ -17,13 +17,13 @@
 #include <iterator>
 #include <string_view>
 
-#include "app/app_state.h"
-#include "app/controls.h"
-#include "app/extension_entry_points.h"
-#include "app/frame_view.h"
-#include "app/overlay_text.h"
-#include "render/shader_entry_points.h"
-#include "render/shader_renderer.h"
+#include "frame/app_state.h"
+#include "frame/controls.h"
+#include "gl/extension_entry_points.h"
+#include "frame/frame_view.h"
+#include "frame/overlay_text.h"
+#include "gl/shader_entry_points.h"
+#include "shader/shader_renderer.h"
 
 extern "C" {
 void msaaCubeToggleMsaa();

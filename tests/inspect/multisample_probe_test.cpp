@@ -10,8 +10,8 @@
 #include <array>
 #include <string>
 
-#include "app/app_state.h"
-#include "inspect/driver_caps.h"
+#include "frame/app_state.h"
+#include "gl/driver_caps.h"
 #include "inspect/sample_position_picture.h"
 #include "support/image.h"
 #include "support/test_output.h"

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "app/extension_entry_points.h"
+#include "gl/extension_entry_points.h"
 
 namespace {
 

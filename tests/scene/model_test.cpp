@@ -22,7 +22,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/startup.h"
+#include "desktop/startup.h"
 #include "support/gl_objects.h"
 #include "support/image.h"
 

@@ -1,0 +1,43 @@
+// Splitting the driver's extension string into names, and looking names up.
+#include "gl/driver_caps.h"
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <algorithm>
+
+#include "platform/proc_address.h"
+
+void DriverCaps::collect() {
+  collectFrom(reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)));
+}
+
+void DriverCaps::collectIndexed() {
+  PFNGLGETSTRINGIPROC getStringi = nullptr;
+  if (!platform::lookUpInto(getStringi, "glGetStringi")) return;
+  GLint count = 0;
+  glGetIntegerv(GL_NUM_EXTENSIONS, &count);
+  for (GLint i = 0; i < count; ++i) {
+    collectFrom(reinterpret_cast<const char*>(getStringi(GL_EXTENSIONS, static_cast<GLuint>(i))));
+  }
+}
+
+void DriverCaps::collectFrom(const char* extensionString) {
+  if (extensionString == nullptr) return;
+  std::string_view rest(extensionString);
+  while (!rest.empty()) {
+    const std::size_t start = rest.find_first_not_of(' ');
+    if (start == std::string_view::npos) break;
+    rest.remove_prefix(start);
+    const std::size_t length = std::min(rest.find(' '), rest.size());
+    extensionNames.emplace_back(rest.substr(0, length));
+    rest.remove_prefix(length);
+  }
+}
+
+bool DriverCaps::hasExtension(std::string_view name) const {
+  for (const std::string& listed : extensionNames) {
+    if (listed == name) return true;
+  }
+  return false;
+}

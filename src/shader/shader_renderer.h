@@ -1,0 +1,35 @@
+// The shader renderer: the same frame as the fixed-function path - the turning model
+// into the 256 x 256 render texture through the four-sample framebuffer and a resolve
+// blit, its mipmaps, then the textured cube under the user's camera - drawn by one GLSL
+// program from vertex buffers and vertex arrays filled from the scene's own tables.
+// Serves GL 3.3 core and OpenGL ES 3.0 / WebGL2 alike.
+#pragma once
+
+#include <GL/gl.h>
+
+#include "frame/frame_view.h"
+#include "shader/scene_shader.h"
+
+// Needs a current context of the dialect's kind with shaderEntryPoints and the
+// framebuffer slots of extensionEntryPoints loaded. Builds the program, the buffers and
+// vertex arrays, the render texture and both render targets (createRenderTargets: their
+// ids go to appState, and their report, verdict and granted count are printed, as with
+// the fixed-function path). On a shader that
+// does not build it prints one
+// "[ERROR] " line with the driver's log and returns false.
+bool createShaderRenderer(ShaderDialect dialect);
+
+// The off-screen pass: the model turned by `turn` into the render texture, through the
+// multisample framebuffer and the resolve when MSAA is on, then its mipmaps. Leaves the
+// default framebuffer bound.
+void renderToTextureWithShaders(const ModelTurn& turn);
+
+// The window pass up to the texts: viewport, clear, the cube under the user's camera.
+void drawCubeWithShaders();
+
+// Deletes the program, buffers and vertex arrays (the render targets go with
+// releaseRenderTargets). Needs the context current.
+void releaseShaderRenderer();
+
+// For tests: the program, 0 before it is built.
+GLuint shaderRendererProgram();

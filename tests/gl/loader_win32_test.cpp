@@ -1,0 +1,76 @@
+// The all-or-nothing verdict on the framebuffer-object functions with the real Windows
+// lookup: a table in which one name is made up, which the driver then does not have.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <string>
+
+#include "frame/app_state.h"
+#include "gl/extension_entry_points.h"
+#include "desktop/startup.h"
+#include "gl/driver_caps.h"
+#include "platform/proc_address.h"
+#include "support/stdout_capture.h"
+
+namespace {
+
+constexpr const char* madeUpName = "glMadeUpFramebufferFunctionEXT";
+
+class MadeUpEntryPointTest : public ::testing::TestWithParam<const char*> {
+ protected:
+  void SetUp() override {
+    resetAppState();
+    extensionEntryPoints = ExtensionEntryPoints{};
+  }
+  void TearDown() override {
+    appState = savedState;
+    extensionEntryPoints = savedEntryPoints;
+  }
+
+  const AppState savedState = appState;
+  const ExtensionEntryPoints savedEntryPoints = extensionEntryPoints;
+};
+
+// The program's table, with the name of the row for `replaced` made up; the row's slot
+// stays the same.
+std::array<EntryPointLookup, std::size(framebufferEntryPointTable)> tableReplacing(
+    const char* replaced) {
+  std::array<EntryPointLookup, std::size(framebufferEntryPointTable)> table{};
+  std::copy(std::begin(framebufferEntryPointTable), std::end(framebufferEntryPointTable),
+            table.begin());
+  for (EntryPointLookup& row : table) {
+    if (std::strcmp(row.name, replaced) == 0) row.name = madeUpName;
+  }
+  return table;
+}
+
+// Even a function the program never calls, such as glFramebufferTexture3D, decides.
+TEST_P(MadeUpEntryPointTest, OneNameTheDriverLacksMeansNoSupport) {
+  const auto table = tableReplacing(GetParam());
+  DriverCaps caps;
+  caps.collect();
+  test_support::StdoutCapture capture;
+  loadFramebufferEntryPoints(caps, table.data(), table.size());
+
+  EXPECT_EQ(capture.text(), "Video card does NOT support GL_ARB_framebuffer_object.\n");
+  EXPECT_FALSE(appState.fboSupported);
+  for (const EntryPointLookup& row : framebufferEntryPointTable) {
+    SCOPED_TRACE(row.name);
+    const platform::ProcAddress slot = row.slotValue(extensionEntryPoints);
+    if (std::strcmp(row.name, GetParam()) == 0) {
+      EXPECT_EQ(slot, nullptr);
+    } else {
+      EXPECT_NE(slot, nullptr);
+      EXPECT_EQ(slot, platform::lookUpProcAddress(row.name));
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstNeverCalledAndLast, MadeUpEntryPointTest,
+                         ::testing::Values("glGenFramebuffers", "glFramebufferTexture3D",
+                                           "glIsRenderbuffer"),
+                         [](const auto& info) { return std::string(info.param); });
+
+}  // namespace
