@@ -11,8 +11,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "gl/extension_entry_points.h"
 #include "fixed/frame.h"
+#include "gl/extension_entry_points.h"
 #include "offscreen_image.h"
 
 namespace bench {

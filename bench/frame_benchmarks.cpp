@@ -14,8 +14,9 @@
 #include <string>
 
 #include "allocation_counter.h"
-#include "frame/app_state.h"
+#include "desktop/display.h"
 #include "fixed/frame.h"
+#include "frame/app_state.h"
 #include "program_window.h"
 #include "sample_counts.h"
 

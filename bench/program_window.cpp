@@ -8,9 +8,9 @@
 #include <sstream>
 #include <thread>
 
-#include "frame/app_state.h"
 #include "desktop/input.h"
 #include "desktop/startup.h"
+#include "frame/app_state.h"
 
 namespace bench {
 

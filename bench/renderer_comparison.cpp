@@ -12,13 +12,13 @@
 #include <sstream>
 #include <thread>
 
-#include "frame/app_state.h"
-#include "fixed/frame.h"
 #include "desktop/startup.h"
-#include "gpu_timer.h"
+#include "fixed/frame.h"
+#include "frame/app_state.h"
 #include "gl/driver_caps.h"
-#include "program_window.h"
 #include "gl/shader_entry_points.h"
+#include "gpu_timer.h"
+#include "program_window.h"
 #include "shader/shader_renderer.h"
 #include "shader/text_overlay.h"
 

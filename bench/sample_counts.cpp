@@ -9,9 +9,9 @@
 #include <iostream>
 #include <sstream>
 
-#include "frame/app_state.h"
 #include "desktop/startup.h"
 #include "edge_quality.h"
+#include "frame/app_state.h"
 
 namespace bench {
 

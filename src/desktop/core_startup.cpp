@@ -7,12 +7,12 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "frame/app_state.h"
 #include "desktop/input.h"
 #include "desktop/screenshot.h"
+#include "frame/app_state.h"
 #include "gl/driver_caps.h"
-#include "platform/context.h"
 #include "gl/shader_entry_points.h"
+#include "platform/context.h"
 #include "shader/shader_renderer.h"
 #include "shader/text_overlay.h"
 

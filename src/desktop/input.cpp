@@ -5,9 +5,9 @@
 
 #include <cstdlib>
 
+#include "fixed/frame.h"
 #include "frame/app_state.h"
 #include "frame/controls.h"
-#include "fixed/frame.h"
 
 namespace {
 

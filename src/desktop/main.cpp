@@ -18,11 +18,11 @@
 
 #include <iostream>
 
-#include "frame/app_state.h"
 #include "desktop/command_line.h"
 #include "desktop/core_startup.h"
 #include "desktop/screenshot.h"
 #include "desktop/startup.h"
+#include "frame/app_state.h"
 #include "gl/driver_caps.h"
 #include "inspect/multisample_probe.h"
 #include "inspect/sample_position_picture.h"

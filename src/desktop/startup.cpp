@@ -8,11 +8,11 @@
 #include <iostream>
 #include <iterator>
 
-#include "frame/app_state.h"
-#include "gl/extension_entry_points.h"
-#include "fixed/frame.h"
+#include "desktop/display.h"
 #include "desktop/input.h"
+#include "frame/app_state.h"
 #include "frame/render_targets.h"
+#include "gl/extension_entry_points.h"
 #include "platform/swap_control.h"
 #include "scene/lighting.h"
 

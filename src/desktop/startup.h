@@ -4,9 +4,9 @@
 
 #include <cstddef>
 
-#include "gl/extension_entry_points.h"
 #include "frame/render_targets.h"
 #include "gl/driver_caps.h"
+#include "gl/extension_entry_points.h"
 #include "platform/proc_address.h"
 
 // The window's top-left corner on the screen; the program's own is at (100, 100).

@@ -4,13 +4,12 @@
 
 #include <GL/freeglut.h>
 
-#include "frame/app_state.h"
-#include "gl/extension_entry_points.h"
-#include "fixed/overlay.h"
-#include "frame/render_targets.h"
-#include "desktop/screenshot.h"
 #include "fixed/cube.h"
-#include "scene/model.h"
+#include "fixed/model.h"
+#include "fixed/overlay.h"
+#include "frame/app_state.h"
+#include "frame/render_targets.h"
+#include "gl/extension_entry_points.h"
 
 void useModelProjection(int size) {
   glViewport(0, 0, size, size);
@@ -46,18 +45,6 @@ void renderToTexture(const ModelTurn& turn) {
   drawModelScene(turn);
 
   finishRenderToTexture();
-}
-
-void onDisplay() {
-  timeOffscreenPass([](const ModelTurn& turn) {
-    // Without framebuffer objects there is no target to draw the model into; the texture
-    // keeps whatever the driver gave it.
-    if (appState.fboSupported) renderToTexture(turn);
-  });
-
-  drawWindowPass();
-  takeScreenshotIfDue();
-  glutSwapBuffers();
 }
 
 void drawWindowPass() {

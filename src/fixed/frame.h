@@ -3,9 +3,6 @@
 
 #include "frame/frame_view.h"
 
-// The display callback: the off-screen pass, timed, then the window pass and the swap.
-void onDisplay();
-
 // The off-screen view: a size x size viewport, the model's projection, and the eye 6 units
 // in front of the model.
 void useModelProjection(int size);

@@ -1,7 +1,8 @@
 // Draws the teapot from its generated constant tables, straight from client memory.
-#include "scene/model.h"
+#include "fixed/model.h"
 
 #include "scene/lighting.h"
+#include "scene/model.h"
 
 void drawModel() {
   glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, modelShininess);

@@ -6,14 +6,14 @@
 #include <vector>
 
 #include "frame/app_state.h"
-#include "gl/extension_entry_points.h"
 #include "frame/render_targets.h"
-#include "shader/matrix.h"
+#include "gl/extension_entry_points.h"
 #include "gl/shader_entry_points.h"
-#include "shader/shader_program.h"
 #include "scene/cube_faces.h"
 #include "scene/lighting.h"
 #include "scene/model.h"
+#include "shader/matrix.h"
+#include "shader/shader_program.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include "frame/app_state.h"
 #include "frame/overlay_text.h"
-#include "shader/glyph_atlas.h"
 #include "gl/shader_entry_points.h"
+#include "shader/glyph_atlas.h"
 #include "shader/shader_program.h"
 
 namespace {

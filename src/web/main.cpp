@@ -19,9 +19,9 @@
 
 #include "frame/app_state.h"
 #include "frame/controls.h"
-#include "gl/extension_entry_points.h"
 #include "frame/frame_view.h"
 #include "frame/overlay_text.h"
+#include "gl/extension_entry_points.h"
 #include "gl/shader_entry_points.h"
 #include "shader/shader_renderer.h"
 

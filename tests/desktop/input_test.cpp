@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "frame/app_state.h"
 #include "desktop/startup.h"
+#include "frame/app_state.h"
 #include "support/gl_state_guard.h"
 #include "support/stdout_capture.h"
 

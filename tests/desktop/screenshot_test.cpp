@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
-#include "frame/app_state.h"
 #include "fixed/frame.h"
+#include "frame/app_state.h"
 #include "support/gl_state_guard.h"
 #include "support/gl_window.h"
 #include "support/image.h"

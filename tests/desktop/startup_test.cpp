@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "frame/app_state.h"
-#include "gl/extension_entry_points.h"
 #include "gl/driver_caps.h"
+#include "gl/extension_entry_points.h"
 #include "platform/proc_address.h"
 #include "support/stdout_capture.h"
 

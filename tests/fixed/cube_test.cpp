@@ -14,8 +14,8 @@
 #include <string>
 #include <utility>
 
-#include "frame/app_state.h"
 #include "desktop/startup.h"
+#include "frame/app_state.h"
 #include "support/gl_objects.h"
 #include "support/gl_state_guard.h"
 #include "support/image.h"

@@ -13,10 +13,11 @@
 #include <string>
 #include <utility>
 
-#include "frame/app_state.h"
-#include "gl/extension_entry_points.h"
+#include "desktop/display.h"
 #include "desktop/input.h"
 #include "desktop/startup.h"
+#include "frame/app_state.h"
+#include "gl/extension_entry_points.h"
 #include "support/gl_state_guard.h"
 #include "support/image.h"
 #include "support/stdout_capture.h"

@@ -7,10 +7,10 @@
 #include <cstring>
 #include <string>
 
-#include "frame/app_state.h"
-#include "gl/extension_entry_points.h"
 #include "desktop/startup.h"
+#include "frame/app_state.h"
 #include "gl/driver_caps.h"
+#include "gl/extension_entry_points.h"
 #include "platform/proc_address.h"
 #include "support/stdout_capture.h"
 

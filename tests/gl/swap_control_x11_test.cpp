@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "frame/app_state.h"
 #include "desktop/startup.h"
+#include "frame/app_state.h"
 #include "gl/driver_caps.h"
 #include "platform/proc_address.h"
 #include "support/stdout_capture.h"

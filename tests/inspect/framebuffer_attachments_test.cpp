@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "frame/app_state.h"
 #include "desktop/startup.h"
+#include "frame/app_state.h"
 #include "support/gl_objects.h"
 #include "support/stdout_capture.h"
 

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "desktop/startup.h"
+#include "fixed/model.h"
 #include "support/gl_objects.h"
 #include "support/image.h"
 

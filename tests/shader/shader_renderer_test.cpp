@@ -13,10 +13,10 @@
 #include <sstream>
 #include <string>
 
-#include "frame/app_state.h"
-#include "fixed/frame.h"
 #include "desktop/input.h"
 #include "desktop/startup.h"
+#include "fixed/frame.h"
+#include "frame/app_state.h"
 #include "gl/shader_entry_points.h"
 #include "support/image.h"
 
