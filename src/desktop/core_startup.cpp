@@ -11,6 +11,7 @@
 #include "desktop/screenshot.h"
 #include "frame/app_state.h"
 #include "gl/driver_caps.h"
+#include "gl/loader.h"
 #include "gl/shader_entry_points.h"
 #include "platform/context.h"
 #include "shader/shader_renderer.h"
@@ -43,7 +44,7 @@ void startUpCore(int argc, char** argv, const StartUpOptions& options) {
   DriverCaps caps;
   caps.collectIndexed();
   caps.collectFrom("GL_ARB_framebuffer_object");
-  loadExtensions(caps);
+  appState.fboSupported = loadExtensions(caps);
 
   if (!appState.fboSupported) fail("The shader renderer needs framebuffer objects.");
   if (!loadShaderEntryPoints()) fail("The GL lacks a function the shader renderer needs.");

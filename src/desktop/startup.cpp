@@ -6,14 +6,12 @@
 
 #include <cstdlib>
 #include <iostream>
-#include <iterator>
 
 #include "desktop/display.h"
 #include "desktop/input.h"
 #include "frame/app_state.h"
 #include "frame/render_targets.h"
-#include "gl/extension_entry_points.h"
-#include "platform/swap_control.h"
+#include "gl/loader.h"
 #include "scene/lighting.h"
 
 namespace {
@@ -29,7 +27,7 @@ void startUp(int argc, char** argv, const StartUpOptions& options) {
 
   DriverCaps caps;
   caps.collect();
-  loadExtensions(caps);
+  appState.fboSupported = loadExtensions(caps);
 
   if (appState.fboSupported) {
     if (options.refuseSamplesAboveMaximum) refuseSamplesAboveMaximum();
@@ -105,45 +103,3 @@ void setUpLight() {
 }
 
 void createRenderTexture() { makeRenderTexture(/*generateMipmapsOnUpload=*/true); }
-
-void loadFramebufferEntryPoints(const DriverCaps& caps, platform::ProcAddressLookup lookup) {
-  loadFramebufferEntryPoints(caps, framebufferEntryPointTable,
-                             std::size(framebufferEntryPointTable), lookup);
-}
-
-void loadFramebufferEntryPoints(const DriverCaps& caps, const EntryPointLookup* table,
-                                std::size_t count, platform::ProcAddressLookup lookup) {
-  if (!caps.hasExtension("GL_ARB_framebuffer_object")) return;
-
-  // Every name is looked up, even after a miss, so the slots reflect what exists.
-  bool allFound = true;
-  for (const EntryPointLookup* entryPoint = table; entryPoint != table + count; ++entryPoint) {
-    allFound &= entryPoint->lookUp(extensionEntryPoints, entryPoint->name, lookup);
-  }
-
-  appState.fboSupported = allFound;
-  if (allFound) {
-    std::cout << "Video card supports GL_ARB_framebuffer_object." << std::endl;
-  } else {
-    std::cout << "Video card does NOT support GL_ARB_framebuffer_object." << std::endl;
-  }
-}
-
-void loadExtensions(const DriverCaps& caps) {
-  loadFramebufferEntryPoints(caps);
-  DriverCaps swapControlCaps;
-  swapControlCaps.collectFrom(platform::swapControlExtensionList());
-  loadSwapControl(swapControlCaps);
-}
-
-void loadSwapControl(const DriverCaps& swapControlCaps, platform::ProcAddressLookup lookup) {
-  if (!swapControlCaps.hasExtension(platform::swapControlExtension)) return;
-
-  const platform::SwapIntervalSetter setSwapInterval = platform::lookUpSwapControl(lookup);
-  if (setSwapInterval == nullptr) return;
-
-  // Buffer swaps no longer wait for the vertical retrace: the frame rate shown is then
-  // bounded by rendering alone.
-  setSwapInterval(0);
-  std::cout << "Video card supports " << platform::swapControlExtension << "." << std::endl;
-}

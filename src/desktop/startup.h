@@ -2,12 +2,7 @@
 // entry points and the off-screen render targets, and their release at exit.
 #pragma once
 
-#include <cstddef>
-
 #include "frame/render_targets.h"
-#include "gl/driver_caps.h"
-#include "gl/extension_entry_points.h"
-#include "platform/proc_address.h"
 
 // The window's top-left corner on the screen; the program's own is at (100, 100).
 struct WindowPosition {
@@ -43,23 +38,3 @@ void setUpLight();
 
 // The 256 x 256 texture that receives the off-screen image; made with or without FBOs.
 void createRenderTexture();
-
-// Looks up the 20 framebuffer-object functions when the GL lists the extension, and
-// decides fboSupported: all of them or none. The lookup is replaceable so a test can
-// withhold a name, which Mesa's own lookup never does.
-void loadFramebufferEntryPoints(const DriverCaps& caps,
-                                platform::ProcAddressLookup lookup = platform::lookUpProcAddress);
-// The same over the `count` rows of another table, in their order: a test lists a name
-// that no driver has (framebufferEntryPointTable is the program's own).
-void loadFramebufferEntryPoints(const DriverCaps& caps, const EntryPointLookup* table,
-                                std::size_t count,
-                                platform::ProcAddressLookup lookup = platform::lookUpProcAddress);
-
-// Both lookups of the start-up: the framebuffer-object functions from `caps`, the GL's
-// own list, then swap control from the list that announces it.
-void loadExtensions(const DriverCaps& caps);
-
-// Turns off the wait for vertical retrace where the window system offers swap control.
-// `swapControlCaps` holds the list that announces it (platform::swapControlExtensionList).
-void loadSwapControl(const DriverCaps& swapControlCaps,
-                     platform::ProcAddressLookup lookup = platform::lookUpProcAddress);

@@ -6,19 +6,33 @@
 
 #include <algorithm>
 
-#include "platform/proc_address.h"
+#include "gl/entry_points.h"
+
+namespace {
+
+// Looked up afresh each time: the context it came from may be another one by now.
+struct IndexedStringEntryPoints {
+  PFNGLGETSTRINGIPROC glGetStringi = nullptr;
+};
+
+constexpr EntryPoint<IndexedStringEntryPoints> indexedStringEntryPointTable[] = {
+    MSAA_CUBE_ENTRY_POINT(IndexedStringEntryPoints, glGetStringi),
+};
+
+}  // namespace
 
 void DriverCaps::collect() {
   collectFrom(reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)));
 }
 
 void DriverCaps::collectIndexed() {
-  PFNGLGETSTRINGIPROC getStringi = nullptr;
-  if (!platform::lookUpInto(getStringi, "glGetStringi")) return;
+  IndexedStringEntryPoints gl;
+  if (!loadEntryPoints(gl, indexedStringEntryPointTable)) return;
   GLint count = 0;
   glGetIntegerv(GL_NUM_EXTENSIONS, &count);
   for (GLint i = 0; i < count; ++i) {
-    collectFrom(reinterpret_cast<const char*>(getStringi(GL_EXTENSIONS, static_cast<GLuint>(i))));
+    collectFrom(
+        reinterpret_cast<const char*>(gl.glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i))));
   }
 }
 

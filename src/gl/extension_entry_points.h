@@ -1,11 +1,11 @@
-// The framebuffer-object functions, looked up by name at start-up. Every slot is null
-// until then, and stays null when the extension is missing. (The swap-control functions
-// belong to the window system and live in src/platform.)
+// The framebuffer-object and swap-control functions, looked up by name at start-up. Every
+// slot is null until then, and stays null when its extension is missing.
 #pragma once
 
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include "gl/entry_points.h"
 #include "platform/proc_address.h"
 
 struct ExtensionEntryPoints {
@@ -30,53 +30,39 @@ struct ExtensionEntryPoints {
   PFNGLRENDERBUFFERSTORAGEMULTISAMPLEPROC glRenderbufferStorageMultisample = nullptr;
   PFNGLGETRENDERBUFFERPARAMETERIVPROC glGetRenderbufferParameteriv = nullptr;
   PFNGLISRENDERBUFFERPROC glIsRenderbuffer = nullptr;
+  // The window system's swap control: the setter and the partner looked up with it, under
+  // the names platform::swapControlFunctionNames gives (wglSwapIntervalEXT and
+  // wglGetSwapIntervalEXT on Windows, glXSwapIntervalEXT and glXQueryDrawable on X11).
+  // Their types differ per window system, so they are kept untyped; only the platform
+  // calls them.
+  platform::ProcAddress swapInterval = nullptr;
+  platform::ProcAddress swapIntervalPartner = nullptr;
 };
 
 extern ExtensionEntryPoints extensionEntryPoints;
 
-// One row of the lookup table: the name a function is looked up by, how the result goes
-// into its typed slot (returning whether it was found), and the slot read back untyped.
-struct EntryPointLookup {
-  const char* name;
-  bool (*lookUp)(ExtensionEntryPoints& entryPoints, const char* name,
-                 platform::ProcAddressLookup lookup);
-  platform::ProcAddress (*slotValue)(const ExtensionEntryPoints& entryPoints);
-};
-
-template <auto slot>
-constexpr EntryPointLookup entryPoint(const char* name) {
-  return {name,
-          [](ExtensionEntryPoints& entryPoints, const char* slotName,
-             platform::ProcAddressLookup lookup) {
-            return platform::lookUpInto(entryPoints.*slot, slotName, lookup);
-          },
-          [](const ExtensionEntryPoints& entryPoints) {
-            return reinterpret_cast<platform::ProcAddress>(entryPoints.*slot);
-          }};
-}
+using ExtensionEntryPoint = EntryPoint<ExtensionEntryPoints>;
 
 // The 20 functions of GL_ARB_framebuffer_object, in slot order, which is the lookup order.
-inline constexpr EntryPointLookup framebufferEntryPointTable[] = {
-    entryPoint<&ExtensionEntryPoints::glGenFramebuffers>("glGenFramebuffers"),
-    entryPoint<&ExtensionEntryPoints::glDeleteFramebuffers>("glDeleteFramebuffers"),
-    entryPoint<&ExtensionEntryPoints::glBindFramebuffer>("glBindFramebuffer"),
-    entryPoint<&ExtensionEntryPoints::glCheckFramebufferStatus>("glCheckFramebufferStatus"),
-    entryPoint<&ExtensionEntryPoints::glGetFramebufferAttachmentParameteriv>(
-        "glGetFramebufferAttachmentParameteriv"),
-    entryPoint<&ExtensionEntryPoints::glGenerateMipmap>("glGenerateMipmap"),
-    entryPoint<&ExtensionEntryPoints::glFramebufferTexture1D>("glFramebufferTexture1D"),
-    entryPoint<&ExtensionEntryPoints::glFramebufferTexture2D>("glFramebufferTexture2D"),
-    entryPoint<&ExtensionEntryPoints::glFramebufferTexture3D>("glFramebufferTexture3D"),
-    entryPoint<&ExtensionEntryPoints::glFramebufferTextureLayer>("glFramebufferTextureLayer"),
-    entryPoint<&ExtensionEntryPoints::glFramebufferRenderbuffer>("glFramebufferRenderbuffer"),
-    entryPoint<&ExtensionEntryPoints::glIsFramebuffer>("glIsFramebuffer"),
-    entryPoint<&ExtensionEntryPoints::glBlitFramebuffer>("glBlitFramebuffer"),
-    entryPoint<&ExtensionEntryPoints::glGenRenderbuffers>("glGenRenderbuffers"),
-    entryPoint<&ExtensionEntryPoints::glDeleteRenderbuffers>("glDeleteRenderbuffers"),
-    entryPoint<&ExtensionEntryPoints::glBindRenderbuffer>("glBindRenderbuffer"),
-    entryPoint<&ExtensionEntryPoints::glRenderbufferStorage>("glRenderbufferStorage"),
-    entryPoint<&ExtensionEntryPoints::glRenderbufferStorageMultisample>(
-        "glRenderbufferStorageMultisample"),
-    entryPoint<&ExtensionEntryPoints::glGetRenderbufferParameteriv>("glGetRenderbufferParameteriv"),
-    entryPoint<&ExtensionEntryPoints::glIsRenderbuffer>("glIsRenderbuffer"),
+inline constexpr ExtensionEntryPoint framebufferEntryPointTable[] = {
+    MSAA_CUBE_ENTRY_POINT(ExtensionEntryPoints, glGenFramebuffers),
+    MSAA_CUBE_ENTRY_POINT(ExtensionEntryPoints, glDeleteFramebuffers),
+    MSAA_CUBE_ENTRY_POINT(ExtensionEntryPoints, glBindFramebuffer),
+    MSAA_CUBE_ENTRY_POINT(ExtensionEntryPoints, glCheckFramebufferStatus),
+    MSAA_CUBE_ENTRY_POINT(ExtensionEntryPoints, glGetFramebufferAttachmentParameteriv),
+    MSAA_CUBE_ENTRY_POINT(ExtensionEntryPoints, glGenerateMipmap),
+    MSAA_CUBE_ENTRY_POINT(ExtensionEntryPoints, glFramebufferTexture1D),
+    MSAA_CUBE_ENTRY_POINT(ExtensionEntryPoints, glFramebufferTexture2D),
+    MSAA_CUBE_ENTRY_POINT(ExtensionEntryPoints, glFramebufferTexture3D),
+    MSAA_CUBE_ENTRY_POINT(ExtensionEntryPoints, glFramebufferTextureLayer),
+    MSAA_CUBE_ENTRY_POINT(ExtensionEntryPoints, glFramebufferRenderbuffer),
+    MSAA_CUBE_ENTRY_POINT(ExtensionEntryPoints, glIsFramebuffer),
+    MSAA_CUBE_ENTRY_POINT(ExtensionEntryPoints, glBlitFramebuffer),
+    MSAA_CUBE_ENTRY_POINT(ExtensionEntryPoints, glGenRenderbuffers),
+    MSAA_CUBE_ENTRY_POINT(ExtensionEntryPoints, glDeleteRenderbuffers),
+    MSAA_CUBE_ENTRY_POINT(ExtensionEntryPoints, glBindRenderbuffer),
+    MSAA_CUBE_ENTRY_POINT(ExtensionEntryPoints, glRenderbufferStorage),
+    MSAA_CUBE_ENTRY_POINT(ExtensionEntryPoints, glRenderbufferStorageMultisample),
+    MSAA_CUBE_ENTRY_POINT(ExtensionEntryPoints, glGetRenderbufferParameteriv),
+    MSAA_CUBE_ENTRY_POINT(ExtensionEntryPoints, glIsRenderbuffer),
 };

@@ -9,9 +9,9 @@
 #include <cstring>
 #include <utility>
 
+#include "gl/entry_points.h"
 #include "gl/extension_entry_points.h"
 #include "inspect/framebuffer_status.h"
-#include "platform/proc_address.h"
 
 namespace {
 
@@ -58,14 +58,24 @@ constexpr ErrorName errorNames[] = {
     {GL_INVALID_FRAMEBUFFER_OPERATION, "GL_INVALID_FRAMEBUFFER_OPERATION"},
 };
 
+// The two queries that GL 4.2 and 3.2 (or their extensions) bring.
+struct QueryEntryPoints {
+  PFNGLGETINTERNALFORMATIVPROC glGetInternalformativ = nullptr;
+  PFNGLGETMULTISAMPLEFVPROC glGetMultisamplefv = nullptr;
+};
+
+constexpr EntryPoint<QueryEntryPoints> queryEntryPointTable[] = {
+    MSAA_CUBE_ENTRY_POINT(QueryEntryPoints, glGetInternalformativ),
+    MSAA_CUBE_ENTRY_POINT(QueryEntryPoints, glGetMultisamplefv),
+};
+
 // What the GL version and extension list make available; a query outside it would be
 // an error of its own.
 struct Availability {
   bool maxSamples = false;
   bool textureMultisample = false;
   bool internalformatQuery = false;
-  PFNGLGETINTERNALFORMATIVPROC glGetInternalformativ = nullptr;
-  PFNGLGETMULTISAMPLEFVPROC glGetMultisamplefv = nullptr;
+  QueryEntryPoints gl;
 };
 
 void clearErrors() {
@@ -102,16 +112,11 @@ Availability findAvailability(const DriverCaps& caps, const std::string& version
       versionAtLeast(version, 3, 2) || caps.hasExtension("GL_ARB_texture_multisample");
   available.internalformatQuery =
       versionAtLeast(version, 4, 2) || caps.hasExtension("GL_ARB_internalformat_query");
-  // Mesa hands out a callable stub for any name, so the lookups count only where the
-  // version or the extension list promises the functions.
-  if (available.textureMultisample &&
-      !platform::lookUpInto(available.glGetMultisamplefv, "glGetMultisamplefv")) {
-    available.textureMultisample = false;
-  }
-  if (available.internalformatQuery &&
-      !platform::lookUpInto(available.glGetInternalformativ, "glGetInternalformativ")) {
-    available.internalformatQuery = false;
-  }
+  // Mesa hands out a callable stub for any name, so a function found counts only where
+  // the version or the extension list promises it.
+  loadEntryPoints(available.gl, queryEntryPointTable);
+  available.textureMultisample &= available.gl.glGetMultisamplefv != nullptr;
+  available.internalformatQuery &= available.gl.glGetInternalformativ != nullptr;
   return available;
 }
 
@@ -136,11 +141,11 @@ std::vector<SampleLimit> readLimits(const Availability& available) {
 
 std::vector<GLint> listedCounts(const Availability& available, GLenum format) {
   GLint count = 0;
-  available.glGetInternalformativ(GL_RENDERBUFFER, format, GL_NUM_SAMPLE_COUNTS, 1, &count);
+  available.gl.glGetInternalformativ(GL_RENDERBUFFER, format, GL_NUM_SAMPLE_COUNTS, 1, &count);
   std::vector<GLint> counts(static_cast<std::size_t>(std::max(count, 0)));
   if (!counts.empty()) {
-    available.glGetInternalformativ(GL_RENDERBUFFER, format, GL_SAMPLES,
-                                    static_cast<GLsizei>(counts.size()), counts.data());
+    available.gl.glGetInternalformativ(GL_RENDERBUFFER, format, GL_SAMPLES,
+                                       static_cast<GLsizei>(counts.size()), counts.data());
   }
   return counts;
 }
@@ -289,7 +294,8 @@ SamplePositions readPositions(const Availability& available, GLenum format, GLin
     glGetIntegerv(GL_SAMPLES, &drawSamples);
     for (GLint index = 0; index < drawSamples; ++index) {
       std::array<GLfloat, 2> position = {0.0f, 0.0f};
-      available.glGetMultisamplefv(GL_SAMPLE_POSITION, static_cast<GLuint>(index), position.data());
+      available.gl.glGetMultisamplefv(GL_SAMPLE_POSITION, static_cast<GLuint>(index),
+                                      position.data());
       result.positions.push_back(position);
     }
   }

@@ -10,12 +10,9 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <iostream>
-#include <iterator>
-#include <string_view>
 
 #include "frame/app_state.h"
 #include "frame/controls.h"
@@ -56,17 +53,9 @@ const char* glString(GLenum name) {
 
 // The framebuffer functions WebGL 2 has: all of the desktop's but the 1-D and 3-D
 // texture attachments, which ES lacks and this program never calls.
-bool loadFramebufferFunctions() {
-  constexpr std::string_view absentFromEs[] = {"glFramebufferTexture1D", "glFramebufferTexture3D"};
-  bool allFound = true;
-  for (const EntryPointLookup& entryPoint : framebufferEntryPointTable) {
-    const bool found =
-        entryPoint.lookUp(extensionEntryPoints, entryPoint.name, platform::lookUpProcAddress);
-    const bool needed = std::find(std::begin(absentFromEs), std::end(absentFromEs),
-                                  entryPoint.name) == std::end(absentFromEs);
-    if (needed) allFound &= found;
-  }
-  return allFound;
+bool inWebGl2(const char* name) {
+  return std::strcmp(name, "glFramebufferTexture1D") != 0 &&
+         std::strcmp(name, "glFramebufferTexture3D") != 0;
 }
 
 EM_BOOL onAnimationFrame(double /*time*/, void* /*userData*/) {
@@ -189,7 +178,8 @@ int main() {
     std::cout << "[ERROR] WebGL 2 lacks a function the shader renderer needs." << std::endl;
     return 1;
   }
-  appState.fboSupported = loadFramebufferFunctions();
+  appState.fboSupported = loadEntryPoints(extensionEntryPoints, framebufferEntryPointTable,
+                                          platform::lookUpProcAddress, inWebGl2);
   if (!appState.fboSupported) {
     // The shader renderer draws nothing without its render targets.
     std::cout << "[ERROR] This WebGL 2 lacks framebuffer objects." << std::endl;

@@ -1,6 +1,5 @@
 // Tests of the start-up steps on the test window's real context: the fixed GL state, the
-// render texture, the render targets and their release, and the two extension loaders
-// (through a lookup that can withhold names, which Mesa's own never does).
+// render texture, and the render targets and their release.
 #define GL_GLEXT_PROTOTYPES
 #include "desktop/startup.h"
 
@@ -19,9 +18,6 @@
 #include "gl/extension_entry_points.h"
 #include "platform/proc_address.h"
 #include "support/stdout_capture.h"
-
-// Names a table row in test output.
-void PrintTo(const EntryPointLookup& slot, std::ostream* out) { *out << slot.name; }
 
 namespace {
 
@@ -338,112 +334,5 @@ TEST_F(StartupTest, ReleaseWithoutFramebufferObjectsDeletesOnlyTheTexture) {
   glDeleteFramebuffers(1, &made.msaaFramebuffer);
   glDeleteRenderbuffers(1, &made.msaaColorRenderbuffer);
 }
-
-// --- the framebuffer-object entry points -------------------------------------------
-
-// The program's own table: the 20 names in lookup order, each with its slot.
-using Slot = EntryPointLookup;
-const auto& framebufferSlots = framebufferEntryPointTable;
-
-platform::ProcAddress slotValue(const Slot& slot) { return slot.slotValue(extensionEntryPoints); }
-
-const char* const supportedLine = "Video card supports GL_ARB_framebuffer_object.\n";
-const char* const unsupportedLine = "Video card does NOT support GL_ARB_framebuffer_object.\n";
-
-// The real lookup, except for one name it answers with null; it notes what it was asked.
-const char* withheldName = nullptr;
-std::vector<std::string> requestedNames;
-
-platform::ProcAddress withholdingLookup(const char* name) {
-  requestedNames.emplace_back(name);
-  if (withheldName != nullptr && std::strcmp(name, withheldName) == 0) return nullptr;
-  return platform::lookUpProcAddress(name);
-}
-
-class FramebufferEntryPointsTest : public StartupTest {
- protected:
-  void SetUp() override {
-    StartupTest::SetUp();
-    extensionEntryPoints = ExtensionEntryPoints{};
-    withheldName = nullptr;
-    requestedNames.clear();
-  }
-};
-
-DriverCaps capsListing(const char* extensionString) {
-  DriverCaps caps;
-  caps.collectFrom(extensionString);
-  return caps;
-}
-
-TEST_F(FramebufferEntryPointsTest, RealLookupFindsAllTwenty) {
-  DriverCaps caps;
-  caps.collect();
-  test_support::StdoutCapture capture;
-  loadFramebufferEntryPoints(caps);
-
-  EXPECT_EQ(capture.text(), supportedLine);
-  EXPECT_TRUE(appState.fboSupported);
-  for (const Slot& slot : framebufferSlots) {
-    SCOPED_TRACE(slot.name);
-    EXPECT_NE(slotValue(slot), nullptr);
-    EXPECT_EQ(slotValue(slot), platform::lookUpProcAddress(slot.name));
-  }
-}
-
-TEST_F(FramebufferEntryPointsTest, AsksForTheTwentyNamesInSlotOrder) {
-  test_support::StdoutCapture capture;
-  loadFramebufferEntryPoints(capsListing("GL_ARB_framebuffer_object"), withholdingLookup);
-
-  std::vector<std::string> slotNames;
-  for (const Slot& slot : framebufferSlots) slotNames.emplace_back(slot.name);
-  EXPECT_EQ(requestedNames, slotNames);
-  EXPECT_EQ(capture.text(), supportedLine);
-  EXPECT_TRUE(appState.fboSupported);
-}
-
-TEST_F(FramebufferEntryPointsTest, WithoutTheExtensionNothingIsLookedUp) {
-  const char* const lists[] = {
-      "",
-      "GL_EXT_framebuffer_object GL_EXT_framebuffer_blit",
-      "GL_ARB_framebuffer_object_x gl_arb_framebuffer_object GL_ARB_framebuffer",
-  };
-  for (const char* list : lists) {
-    SCOPED_TRACE(list);
-    requestedNames.clear();
-    test_support::StdoutCapture capture;
-    loadFramebufferEntryPoints(capsListing(list), withholdingLookup);
-
-    EXPECT_EQ(capture.text(), "");
-    EXPECT_FALSE(appState.fboSupported);
-    EXPECT_TRUE(requestedNames.empty());
-    for (const Slot& slot : framebufferSlots) EXPECT_EQ(slotValue(slot), nullptr) << slot.name;
-  }
-}
-
-class WithheldEntryPointTest : public FramebufferEntryPointsTest,
-                               public ::testing::WithParamInterface<Slot> {};
-
-// Even a function the program never calls, such as glFramebufferTexture3D, decides.
-TEST_P(WithheldEntryPointTest, OneMissingNameMeansNoSupport) {
-  withheldName = GetParam().name;
-  test_support::StdoutCapture capture;
-  loadFramebufferEntryPoints(capsListing("GL_ARB_framebuffer_object"), withholdingLookup);
-
-  EXPECT_EQ(capture.text(), unsupportedLine);
-  EXPECT_FALSE(appState.fboSupported);
-  for (const Slot& slot : framebufferSlots) {
-    SCOPED_TRACE(slot.name);
-    if (std::strcmp(slot.name, GetParam().name) == 0) {
-      EXPECT_EQ(slotValue(slot), nullptr);
-    } else {
-      EXPECT_EQ(slotValue(slot), platform::lookUpProcAddress(slot.name));
-    }
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(EachOfTheTwenty, WithheldEntryPointTest,
-                         ::testing::ValuesIn(framebufferSlots),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -7,10 +7,9 @@
 #include <cstring>
 #include <string>
 
-#include "desktop/startup.h"
-#include "frame/app_state.h"
 #include "gl/driver_caps.h"
 #include "gl/extension_entry_points.h"
+#include "gl/loader.h"
 #include "platform/proc_address.h"
 #include "support/stdout_capture.h"
 
@@ -20,27 +19,20 @@ constexpr const char* madeUpName = "glMadeUpFramebufferFunctionEXT";
 
 class MadeUpEntryPointTest : public ::testing::TestWithParam<const char*> {
  protected:
-  void SetUp() override {
-    resetAppState();
-    extensionEntryPoints = ExtensionEntryPoints{};
-  }
-  void TearDown() override {
-    appState = savedState;
-    extensionEntryPoints = savedEntryPoints;
-  }
+  void SetUp() override { extensionEntryPoints = ExtensionEntryPoints{}; }
+  void TearDown() override { extensionEntryPoints = savedEntryPoints; }
 
-  const AppState savedState = appState;
   const ExtensionEntryPoints savedEntryPoints = extensionEntryPoints;
 };
 
 // The program's table, with the name of the row for `replaced` made up; the row's slot
 // stays the same.
-std::array<EntryPointLookup, std::size(framebufferEntryPointTable)> tableReplacing(
+std::array<ExtensionEntryPoint, std::size(framebufferEntryPointTable)> tableReplacing(
     const char* replaced) {
-  std::array<EntryPointLookup, std::size(framebufferEntryPointTable)> table{};
+  std::array<ExtensionEntryPoint, std::size(framebufferEntryPointTable)> table{};
   std::copy(std::begin(framebufferEntryPointTable), std::end(framebufferEntryPointTable),
             table.begin());
-  for (EntryPointLookup& row : table) {
+  for (ExtensionEntryPoint& row : table) {
     if (std::strcmp(row.name, replaced) == 0) row.name = madeUpName;
   }
   return table;
@@ -52,11 +44,11 @@ TEST_P(MadeUpEntryPointTest, OneNameTheDriverLacksMeansNoSupport) {
   DriverCaps caps;
   caps.collect();
   test_support::StdoutCapture capture;
-  loadFramebufferEntryPoints(caps, table.data(), table.size());
+  const bool supported = loadFramebufferEntryPoints(caps, table.data(), table.size());
 
   EXPECT_EQ(capture.text(), "Video card does NOT support GL_ARB_framebuffer_object.\n");
-  EXPECT_FALSE(appState.fboSupported);
-  for (const EntryPointLookup& row : framebufferEntryPointTable) {
+  EXPECT_FALSE(supported);
+  for (const ExtensionEntryPoint& row : framebufferEntryPointTable) {
     SCOPED_TRACE(row.name);
     const platform::ProcAddress slot = row.slotValue(extensionEntryPoints);
     if (std::strcmp(row.name, GetParam()) == 0) {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "desktop/startup.h"
 #include "gl/driver_caps.h"
+#include "gl/loader.h"
 #include "platform/proc_address.h"
 #include "platform/swap_control.h"
 #include "support/stdout_capture.h"
@@ -18,8 +18,8 @@ namespace {
 
 // The interval of the test window now, read with the real functions.
 int swapIntervalNow() {
-  platform::lookUpSwapControl();
-  return platform::currentSwapInterval();
+  lookUpSwapControl();
+  return currentSwapInterval();
 }
 
 DriverCaps announcingCaps() {
@@ -55,10 +55,9 @@ class SwapControlTest : public ::testing::Test {
  protected:
   // Starts from interval 1, so that a 0 afterwards is the loader's doing.
   void SetUp() override {
-    const platform::SwapIntervalSetter set = platform::lookUpSwapControl();
-    ASSERT_NE(set, nullptr);
-    set(1);
-    ASSERT_EQ(platform::currentSwapInterval(), 1);
+    ASSERT_TRUE(lookUpSwapControl());
+    setSwapInterval(1);
+    ASSERT_EQ(currentSwapInterval(), 1);
     requestedNames.clear();
     setterCalls.clear();
     withheldName = nullptr;
@@ -81,7 +80,7 @@ TEST_F(SwapControlTest, SetsIntervalZeroOnceAndSaysSo) {
   EXPECT_EQ(requestedNames,
             (std::vector<std::string>{"wglSwapIntervalEXT", "wglGetSwapIntervalEXT"}));
   EXPECT_EQ(setterCalls, std::vector<int>{0});
-  EXPECT_EQ(platform::currentSwapInterval(), 0);
+  EXPECT_EQ(currentSwapInterval(), 0);
   // Frames are presented with it: the interval holds across buffer swaps.
   for (int frame = 0; frame < 3; ++frame) glutSwapBuffers();
   EXPECT_EQ(swapIntervalNow(), 0);

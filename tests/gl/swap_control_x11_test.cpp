@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "desktop/startup.h"
-#include "frame/app_state.h"
 #include "gl/driver_caps.h"
+#include "gl/extension_entry_points.h"
+#include "gl/loader.h"
 #include "platform/proc_address.h"
 #include "support/stdout_capture.h"
 
@@ -21,8 +21,9 @@ namespace {
 
 class SwapControlTest : public ::testing::Test {
  protected:
-  void TearDown() override { appState = savedState; }
-  const AppState savedState = appState;
+  // The fakes stay in the slots no longer than the test.
+  void TearDown() override { extensionEntryPoints = savedEntryPoints; }
+  const ExtensionEntryPoints savedEntryPoints = extensionEntryPoints;
 };
 
 DriverCaps capsListing(const char* extensionString) {
