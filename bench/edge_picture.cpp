@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "fixed/frame.h"
+#include "fixed/renderer.h"
 #include "image/png_file.h"
 #include "offscreen_image.h"
 

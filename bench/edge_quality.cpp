@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "fixed/frame.h"
+#include "fixed/renderer.h"
 #include "gl/extension_entry_points.h"
 #include "offscreen_image.h"
 
@@ -98,7 +98,7 @@ std::vector<ReferencePixel> renderReference(const ModelTurn& turn) {
 
   std::vector<ReferencePixel> pixels;
   if (fbo.glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
-    useModelProjection(referenceSize);
+    useOffscreenView(referenceSize);
     drawModelScene(turn);
     pixels = averageBlocks();
   }

@@ -11,6 +11,7 @@
 
 #include "desktop/startup.h"
 #include "edge_quality.h"
+#include "fixed/state.h"
 #include "frame/app_state.h"
 
 namespace bench {

@@ -19,7 +19,9 @@ web_sources=(
   src/frame/app_state.cpp
   src/frame/controls.cpp
   src/gl/extension_entry_points.cpp
-  src/frame/frame_view.cpp
+  src/frame/frame.cpp
+  src/frame/model_turn.cpp
+  src/frame/view.cpp
   src/frame/overlay_text.cpp
   src/inspect/framebuffer_attachments.cpp
   src/inspect/framebuffer_status.cpp

@@ -7,13 +7,14 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "desktop/display.h"
 #include "desktop/input.h"
-#include "desktop/screenshot.h"
 #include "frame/app_state.h"
 #include "gl/driver_caps.h"
 #include "gl/loader.h"
 #include "gl/shader_entry_points.h"
 #include "platform/context.h"
+#include "shader/renderer.h"
 #include "shader/shader_renderer.h"
 #include "shader/text_overlay.h"
 
@@ -35,7 +36,7 @@ void startUpCore(int argc, char** argv, const StartUpOptions& options) {
   // After setUpWindow's own release, so this one runs first at exit: the program and
   // buffers go before the render targets, while the context is still current.
   std::atexit(releaseCoreRenderer);
-  glutDisplayFunc(onDisplayCore);
+  useRenderer(shaderRenderer);
   glutReshapeFunc(onReshapeCore);
   glutKeyboardFunc(onKeyCore);
 
@@ -51,14 +52,6 @@ void startUpCore(int argc, char** argv, const StartUpOptions& options) {
   if (options.refuseSamplesAboveMaximum) refuseSamplesAboveMaximum();
   if (!createShaderRenderer(ShaderDialect::desktopCore)) std::exit(1);
   if (!createTextOverlay(ShaderDialect::desktopCore)) std::exit(1);
-}
-
-void onDisplayCore() {
-  timeOffscreenPass(renderToTextureWithShaders);
-  drawCubeWithShaders();
-  drawOverlaysWithShaders();
-  takeScreenshotIfDue();
-  glutSwapBuffers();
 }
 
 // The draw mode needs no applying here: the shader renderer reads it each frame.

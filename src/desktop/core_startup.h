@@ -11,9 +11,6 @@
 // "[ERROR] " line when the context cannot run the shader renderer.
 void startUpCore(int argc, char** argv, const StartUpOptions& options = {});
 
-// The frame: the off-screen pass, timed, then the cube, the texts, the screenshot when
-// one is due, and the swap.
-void onDisplayCore();
 // Escape, space and D as in the fixed-function program, applied by the renderer.
 void onKeyCore(unsigned char key, int x, int y);
 // Only the stored size: the renderer sets its viewport and projection every frame.

@@ -1,20 +1,19 @@
-// The fixed-function program's frame as the toolkit asks for it.
+// The desktop's frame as the toolkit asks for it.
 #include "desktop/display.h"
 
 #include <GL/freeglut.h>
 
 #include "desktop/screenshot.h"
-#include "fixed/frame.h"
-#include "frame/app_state.h"
+#include "fixed/renderer.h"
+
+namespace {
+const FrameRenderer* currentRenderer = &fixedFunctionRenderer;
+}  // namespace
+
+void useRenderer(const FrameRenderer& renderer) { currentRenderer = &renderer; }
 
 void onDisplay() {
-  timeOffscreenPass([](const ModelTurn& turn) {
-    // Without framebuffer objects there is no target to draw the model into; the texture
-    // keeps whatever the driver gave it.
-    if (appState.fboSupported) renderToTexture(turn);
-  });
-
-  drawWindowPass();
+  drawFrame(*currentRenderer);
   takeScreenshotIfDue();
   glutSwapBuffers();
 }

@@ -1,6 +1,10 @@
-// The display callback of the fixed-function program.
+// The display callback, for whichever renderer start-up chose.
 #pragma once
 
-// The off-screen pass, timed, then the window pass, the screenshot when one is due, and
-// the swap.
+#include "frame/frame.h"
+
+// The renderer onDisplay draws with: the fixed-function one unless start-up says otherwise.
+void useRenderer(const FrameRenderer& renderer);
+
+// The frame, then the screenshot when one is due, and the swap.
 void onDisplay();

@@ -5,7 +5,8 @@
 
 #include <cstdlib>
 
-#include "fixed/frame.h"
+#include "fixed/renderer.h"
+#include "fixed/state.h"
 #include "frame/app_state.h"
 #include "frame/controls.h"
 
@@ -13,24 +14,6 @@ namespace {
 
 constexpr unsigned char escapeKey = 27;
 constexpr unsigned char spaceKey = 32;
-
-// The fixed-function polygon mode of each draw mode, in the order of the shared table.
-constexpr GLenum polygonModes[] = {GL_FILL, GL_LINE, GL_POINT};
-static_assert(sizeof polygonModes / sizeof polygonModes[0] == drawModeCount);
-
-void setEnabled(GLenum capability, bool enabled) {
-  if (enabled) {
-    glEnable(capability);
-  } else {
-    glDisable(capability);
-  }
-}
-
-void applyDrawMode(int mode) {
-  glPolygonMode(GL_FRONT_AND_BACK, polygonModes[mode]);
-  setEnabled(GL_DEPTH_TEST, drawModes[mode].depthTestAndCulling);
-  setEnabled(GL_CULL_FACE, drawModes[mode].depthTestAndCulling);
-}
 
 }  // namespace
 

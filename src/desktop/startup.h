@@ -31,10 +31,3 @@ void startUp(int argc, char** argv, const StartUpOptions& options = {});
 // Toolkit initialisation, the window and the callbacks. Registers the release of the
 // render targets at exit right after the toolkit's own initialisation (see the .cpp).
 void setUpWindow(int argc, char** argv, const StartUpOptions& options = {});
-
-// The fixed-function state shared by both passes; ends with setUpLight().
-void setUpGlState();
-void setUpLight();
-
-// The 256 x 256 texture that receives the off-screen image; made with or without FBOs.
-void createRenderTexture();

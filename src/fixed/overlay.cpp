@@ -4,15 +4,10 @@
 
 #include <GL/freeglut.h>
 
-#include <cstdio>
-#include <cstring>
-
 #include "frame/app_state.h"
 
 namespace {
 
-constexpr float white[] = {1.0f, 1.0f, 1.0f, 1.0f};
-constexpr float yellow[] = {1.0f, 1.0f, 0.0f, 1.0f};
 constexpr int characterWidth = 8;
 constexpr int lineHeight = 13;
 
@@ -58,33 +53,21 @@ void drawText2D(const char* text, int x, int y, const float* color, void* font) 
 }
 
 void drawInfoOverlay() {
-  const AppState& state = appState;
   if (!windowHasArea()) return;
   beginOverlay();
-
-  char line[64];
-  formatMsaaLine(line, sizeof line, shownMsaaSamples(state), state.msaaEnabled);
-  drawText2D(line, 1, state.windowHeight - lineHeight, white, overlayFont());
-
-  formatRenderTimeLine(line, sizeof line, state.renderToTextureMs);
-  drawText2D(line, 1, state.windowHeight - 2 * lineHeight, white, overlayFont());
-
-  drawText2D(keyHint, 1, 1, white, overlayFont());
-
+  InfoOverlayText text;
+  for (const OverlayLine& line : layOutInfoOverlay(text, lineHeight)) {
+    drawText2D(line.text, line.x, line.y, line.colour, overlayFont());
+  }
   endOverlay();
 }
 
 void drawFpsOverlay() {
-  const AppState& state = appState;
   countFrameForRate();
 
   if (!windowHasArea()) return;
   beginOverlay();
-
-  // Right-aligned, one empty cell short of the right edge.
-  const int length = static_cast<int>(std::strlen(state.fpsText));
-  drawText2D(state.fpsText, appState.windowWidth - characterWidth * (length + 1),
-             appState.windowHeight - lineHeight, yellow, overlayFont());
-
+  const OverlayLine line = layOutFrameRate(characterWidth, lineHeight);
+  drawText2D(line.text, line.x, line.y, line.colour, overlayFont());
   endOverlay();
 }

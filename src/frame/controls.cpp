@@ -4,7 +4,7 @@
 #include <iostream>
 
 #include "frame/app_state.h"
-#include "frame/frame_view.h"
+#include "frame/draw_modes.h"
 
 namespace {
 constexpr float degreesPerPixel = 1.0f;

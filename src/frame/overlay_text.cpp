@@ -2,8 +2,14 @@
 #include "frame/overlay_text.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "frame/app_state.h"
+
+namespace {
+constexpr float white[] = {1.0f, 1.0f, 1.0f, 1.0f};
+constexpr float yellow[] = {1.0f, 1.0f, 0.0f, 1.0f};
+}  // namespace
 
 void formatMsaaLine(char* text, std::size_t size, int samples, bool enabled) {
   // The sample count stays shown while MSAA is off.
@@ -27,4 +33,21 @@ bool countFrameForRate() {
   state.fpsFrameCount = 0;
   state.fpsStopwatch.start();
   return true;
+}
+
+std::array<OverlayLine, 3> layOutInfoOverlay(InfoOverlayText& text, int lineHeight) {
+  const AppState& state = appState;
+  formatMsaaLine(text.msaa, sizeof text.msaa, shownMsaaSamples(state), state.msaaEnabled);
+  formatRenderTimeLine(text.renderTime, sizeof text.renderTime, state.renderToTextureMs);
+  return {{{text.msaa, 1, state.windowHeight - lineHeight, white},
+           {text.renderTime, 1, state.windowHeight - 2 * lineHeight, white},
+           {keyHint, 1, 1, white}}};
+}
+
+OverlayLine layOutFrameRate(int characterWidth, int lineHeight) {
+  const AppState& state = appState;
+  // Right-aligned, one empty cell short of the right edge.
+  const int length = static_cast<int>(std::strlen(state.fpsText));
+  return {state.fpsText, state.windowWidth - characterWidth * (length + 1),
+          state.windowHeight - lineHeight, yellow};
 }

@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "frame/app_state.h"
+#include "frame/draw_modes.h"
 #include "frame/render_targets.h"
+#include "frame/view.h"
+#include "gl/capability.h"
 #include "gl/extension_entry_points.h"
 #include "gl/shader_entry_points.h"
 #include "scene/cube_faces.h"
@@ -233,14 +236,6 @@ void setConstantUniforms() {
   gl.glUseProgram(0);
 }
 
-void setEnabled(GLenum capability, bool enabled) {
-  if (enabled) {
-    glEnable(capability);
-  } else {
-    glDisable(capability);
-  }
-}
-
 // Triangles, their edges or their vertices, after the draw mode; depth test and culling
 // follow it too.
 void drawMesh(const Mesh& mesh, bool stripTable) {
@@ -291,13 +286,11 @@ bool createShaderRenderer(ShaderDialect dialect) {
   return true;
 }
 
-void renderToTextureWithShaders(const ModelTurn& turn) {
-  const AppState& state = appState;
+void drawModelWithShaders(GLuint framebuffer, const ModelTurn& turn) {
   const ExtensionEntryPoints& fbo = extensionEntryPoints;
   const ShaderEntryPoints& gl = shaderEntryPoints;
 
-  fbo.glBindFramebuffer(GL_FRAMEBUFFER,
-                        state.msaaEnabled ? state.msaaFramebuffer : state.textureFramebuffer);
+  fbo.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   glViewport(0, 0, renderTargetSize, renderTargetSize);
   glClearColor(1, 1, 1, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -314,8 +307,6 @@ void renderToTextureWithShaders(const ModelTurn& turn) {
   gl.glUniform1i(scene.uniforms.textured, 0);
   drawMesh(scene.model, true);
   gl.glUseProgram(0);
-
-  finishRenderToTexture();
 }
 
 void drawCubeWithShaders() {

@@ -7,7 +7,7 @@
 
 #include <GL/gl.h>
 
-#include "frame/frame_view.h"
+#include "frame/model_turn.h"
 #include "shader/scene_shader.h"
 
 // Needs a current context of the dialect's kind with shaderEntryPoints and the
@@ -19,10 +19,9 @@
 // "[ERROR] " line with the driver's log and returns false.
 bool createShaderRenderer(ShaderDialect dialect);
 
-// The off-screen pass: the model turned by `turn` into the render texture, through the
-// multisample framebuffer and the resolve when MSAA is on, then its mipmaps. Leaves the
-// default framebuffer bound.
-void renderToTextureWithShaders(const ModelTurn& turn);
+// The model turned by `turn` into the off-screen target `framebuffer`, which it binds,
+// cleared to white first (FrameRenderer::drawModel).
+void drawModelWithShaders(GLuint framebuffer, const ModelTurn& turn);
 
 // The window pass up to the texts: viewport, clear, the cube under the user's camera.
 void drawCubeWithShaders();

@@ -34,9 +34,6 @@ void main() {
 }
 )glsl";
 
-constexpr float white[] = {1.0f, 1.0f, 1.0f, 1.0f};
-constexpr float yellow[] = {1.0f, 1.0f, 0.0f, 1.0f};
-
 constexpr int maxLineLength = 128;
 constexpr int floatsPerVertex = 4;
 constexpr int verticesPerCharacter = 6;
@@ -162,20 +159,13 @@ void drawTextWithShaders(const char* text, int x, int y, const float* colour) {
 }
 
 void drawOverlaysWithShaders() {
-  const AppState& state = appState;
-  const int lineHeight = glyphCellHeight;
-  char line[64];
-  formatMsaaLine(line, sizeof line, shownMsaaSamples(state), state.msaaEnabled);
-  drawTextWithShaders(line, 1, state.windowHeight - lineHeight, white);
-  formatRenderTimeLine(line, sizeof line, state.renderToTextureMs);
-  drawTextWithShaders(line, 1, state.windowHeight - 2 * lineHeight, white);
-  drawTextWithShaders(keyHint, 1, 1, white);
-
+  InfoOverlayText text;
+  for (const OverlayLine& line : layOutInfoOverlay(text, glyphCellHeight)) {
+    drawTextWithShaders(line.text, line.x, line.y, line.colour);
+  }
   countFrameForRate();
-  // Right-aligned, one empty cell short of the right edge.
-  const int length = static_cast<int>(std::strlen(state.fpsText));
-  drawTextWithShaders(state.fpsText, state.windowWidth - glyphCellWidth * (length + 1),
-                      state.windowHeight - lineHeight, yellow);
+  const OverlayLine line = layOutFrameRate(glyphCellWidth, glyphCellHeight);
+  drawTextWithShaders(line.text, line.x, line.y, line.colour);
 }
 
 void releaseTextOverlay() {

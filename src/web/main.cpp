@@ -16,7 +16,8 @@
 
 #include "frame/app_state.h"
 #include "frame/controls.h"
-#include "frame/frame_view.h"
+#include "frame/draw_modes.h"
+#include "frame/frame.h"
 #include "frame/overlay_text.h"
 #include "gl/extension_entry_points.h"
 #include "gl/shader_entry_points.h"
@@ -58,17 +59,22 @@ bool inWebGl2(const char* name) {
          std::strcmp(name, "glFramebufferTexture3D") != 0;
 }
 
-EM_BOOL onAnimationFrame(double /*time*/, void* /*userData*/) {
+// The texts over the scene are the page's own text over the canvas: the frame rate and the
+// pass time, refreshed once a second.
+void showOverlaysOnPage() {
   const AppState& state = appState;
-  timeOffscreenPass(renderToTextureWithShaders);
-  drawCubeWithShaders();
+  if (!countFrameForRate()) return;
+  char line[64];
+  formatRenderTimeLine(line, sizeof line, state.renderToTextureMs);
+  showText("frame-rate", state.fpsText);
+  showText("pass-time", line);
+}
 
-  if (countFrameForRate()) {
-    char line[64];
-    formatRenderTimeLine(line, sizeof line, state.renderToTextureMs);
-    showText("frame-rate", state.fpsText);
-    showText("pass-time", line);
-  }
+constexpr FrameRenderer pageRenderer = {drawModelWithShaders, drawCubeWithShaders,
+                                        showOverlaysOnPage};
+
+EM_BOOL onAnimationFrame(double /*time*/, void* /*userData*/) {
+  drawFrame(pageRenderer);
   return EM_TRUE;
 }
 

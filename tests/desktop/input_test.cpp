@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "desktop/startup.h"
+#include "fixed/state.h"
 #include "frame/app_state.h"
 #include "support/gl_state_guard.h"
 #include "support/stdout_capture.h"

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "fixed/frame.h"
+#include "fixed/renderer.h"
 #include "frame/app_state.h"
 #include "support/gl_state_guard.h"
 #include "support/gl_window.h"
@@ -25,8 +25,8 @@ TEST(ScreenshotTest, TheFileHoldsTheFrameAsTheBackBufferHasIt) {
   const AppState saved = appState;
   appState.windowWidth = test_support::glWindowWidth;
   appState.windowHeight = test_support::glWindowHeight;
-  if (appState.fboSupported) renderToTexture(modelTurnAt(3.0f));
-  drawWindowPass();
+  if (appState.fboSupported) renderToTexture(fixedFunctionRenderer, modelTurnAt(3.0f));
+  drawWindowPass(fixedFunctionRenderer);
 
   const std::string path = test_support::testOutputPath("screenshot-of-the-frame.png");
   ASSERT_EQ(writeWindowImage(path), "");

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "fixed/state.h"
 #include "frame/app_state.h"
 #include "gl/driver_caps.h"
 #include "gl/extension_entry_points.h"

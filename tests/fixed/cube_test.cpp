@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "desktop/startup.h"
+#include "fixed/state.h"
 #include "frame/app_state.h"
 #include "support/gl_objects.h"
 #include "support/gl_state_guard.h"

@@ -1,7 +1,7 @@
 // Tests of the frame: the off-screen image of the model in the render texture, with and
 // without MSAA, the model's turn over time, a frame without framebuffer objects and a
 // frame in an empty window.
-#include "fixed/frame.h"
+#include "frame/frame.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -16,6 +16,8 @@
 #include "desktop/display.h"
 #include "desktop/input.h"
 #include "desktop/startup.h"
+#include "fixed/renderer.h"
+#include "fixed/state.h"
 #include "frame/app_state.h"
 #include "gl/extension_entry_points.h"
 #include "support/gl_state_guard.h"
@@ -156,7 +158,7 @@ class FrameTest : public ::testing::Test {
 
   Image renderModel(bool msaaEnabled, float seconds = 0.0f) {
     appState.msaaEnabled = msaaEnabled;
-    renderToTexture(modelTurnAt(seconds));
+    renderToTexture(fixedFunctionRenderer, modelTurnAt(seconds));
     return test_support::readTextureImage(appState.renderTexture);
   }
 

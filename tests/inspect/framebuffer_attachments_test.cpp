@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "desktop/startup.h"
+#include "fixed/state.h"
 #include "frame/app_state.h"
 #include "support/gl_objects.h"
 #include "support/stdout_capture.h"

@@ -24,6 +24,7 @@
 
 #include "desktop/startup.h"
 #include "fixed/model.h"
+#include "fixed/state.h"
 #include "support/gl_objects.h"
 #include "support/image.h"
 

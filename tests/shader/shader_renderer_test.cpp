@@ -15,9 +15,10 @@
 
 #include "desktop/input.h"
 #include "desktop/startup.h"
-#include "fixed/frame.h"
+#include "fixed/renderer.h"
 #include "frame/app_state.h"
 #include "gl/shader_entry_points.h"
+#include "shader/renderer.h"
 #include "support/image.h"
 
 namespace {
@@ -153,7 +154,7 @@ class ShaderRendererTest : public ::testing::Test {
     useTargetIds(fixedTargets);
     appState.drawMode = 0;
     for (int i = 0; i < drawMode; ++i) onKey('d', 0, 0);
-    renderToTexture(turn);
+    renderToTexture(fixedFunctionRenderer, turn);
     Image image = test_support::readTextureImage(appState.renderTexture);
     while (appState.drawMode != 0) onKey('d', 0, 0);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << "fixed-function frame";
@@ -164,7 +165,7 @@ class ShaderRendererTest : public ::testing::Test {
     glutSetWindow(coreWindow);
     useTargetIds(shaderTargets);
     appState.drawMode = drawMode;
-    renderToTextureWithShaders(turn);
+    renderToTexture(shaderRenderer, turn);
     Image image = test_support::readTextureImage(appState.renderTexture);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << "shader frame";
     appState.drawMode = 0;
@@ -238,13 +239,13 @@ TEST_F(ShaderRendererTest, CubesOfBothRenderersAgree) {
 
   glutSetWindow(compatibilityWindow);
   useTargetIds(fixedTargets);
-  renderToTexture(turn);
-  drawWindowPass();
+  renderToTexture(fixedFunctionRenderer, turn);
+  drawWindowPass(fixedFunctionRenderer);
   const Image fixed = test_support::readFramebufferPixels(0, textFreeBottom, 800, textFreeHeight);
 
   glutSetWindow(coreWindow);
   useTargetIds(shaderTargets);
-  renderToTextureWithShaders(turn);
+  renderToTexture(shaderRenderer, turn);
   drawCubeWithShaders();
   const Image shaded = test_support::readFramebufferPixels(0, textFreeBottom, 800, textFreeHeight);
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
