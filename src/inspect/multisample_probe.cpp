@@ -11,6 +11,7 @@
 
 #include "gl/entry_points.h"
 #include "gl/extension_entry_points.h"
+#include "gl/renderbuffer.h"
 #include "inspect/framebuffer_status.h"
 
 namespace {
@@ -156,27 +157,12 @@ struct Grant {
 };
 
 // A fresh renderbuffer each time: a refused request would leave an earlier one's storage.
-GLuint makeRenderbuffer(GLenum format, GLsizei samples, Grant* grant = nullptr) {
-  const ExtensionEntryPoints& fbo = extensionEntryPoints;
-  GLuint renderbuffer = 0;
-  fbo.glGenRenderbuffers(1, &renderbuffer);
-  fbo.glBindRenderbuffer(GL_RENDERBUFFER, renderbuffer);
-  clearErrors();
-  fbo.glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, probeSize, probeSize);
-  const GLenum error = takeError();
-  if (grant != nullptr) {
-    grant->error = error;
-    if (error == GL_NO_ERROR) {
-      fbo.glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_SAMPLES, &grant->samples);
-    }
-  }
-  fbo.glBindRenderbuffer(GL_RENDERBUFFER, 0);
-  return renderbuffer;
-}
-
 Grant askFor(GLenum format, GLsizei samples) {
   Grant grant;
-  GLuint renderbuffer = makeRenderbuffer(format, samples, &grant);
+  clearErrors();
+  GLuint renderbuffer = makeRenderbuffer(format, samples, probeSize, probeSize);
+  grant.error = takeError();
+  if (grant.error == GL_NO_ERROR) grant.samples = renderbufferSamples(renderbuffer);
   extensionEntryPoints.glDeleteRenderbuffers(1, &renderbuffer);
   return grant;
 }
@@ -189,8 +175,10 @@ struct ProbeFramebuffer {
 
   ProbeFramebuffer(GLenum format, GLsizei samples) {
     const ExtensionEntryPoints& fbo = extensionEntryPoints;
-    colour = makeRenderbuffer(format, samples);
-    depth = makeRenderbuffer(verdictDepthFormat, samples);
+    colour = makeRenderbuffer(format, samples, probeSize, probeSize);
+    depth = makeRenderbuffer(verdictDepthFormat, samples, probeSize, probeSize);
+    // A storage refused here is no answer of its own: the framebuffer's verdict says it.
+    clearErrors();
     fbo.glGenFramebuffers(1, &framebuffer);
     fbo.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     fbo.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
@@ -215,11 +203,7 @@ ColourVerdict judge(GLenum format, GLint samples) {
   fbo.glBindFramebuffer(GL_FRAMEBUFFER, multisample.framebuffer);
   verdict.status = fbo.glCheckFramebufferStatus(GL_FRAMEBUFFER);
 
-  GLuint resolveColour = 0;
-  fbo.glGenRenderbuffers(1, &resolveColour);
-  fbo.glBindRenderbuffer(GL_RENDERBUFFER, resolveColour);
-  fbo.glRenderbufferStorage(GL_RENDERBUFFER, format, probeSize, probeSize);
-  fbo.glBindRenderbuffer(GL_RENDERBUFFER, 0);
+  GLuint resolveColour = makeRenderbuffer(format, 0, probeSize, probeSize);
   GLuint resolve = 0;
   fbo.glGenFramebuffers(1, &resolve);
   fbo.glBindFramebuffer(GL_FRAMEBUFFER, resolve);
