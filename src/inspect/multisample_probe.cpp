@@ -385,8 +385,10 @@ MultisampleProbe probeMultisampling(const DriverCaps& caps, bool fboSupported) {
   return probe;
 }
 
-void printMultisampleProbe(const MultisampleProbe& probe, std::ostream& out) {
-  out << "===== MULTISAMPLE PROBE =====\n";
+namespace {
+
+// The renderer, the version and the sample limits, then what the driver lacks.
+void printLimits(const MultisampleProbe& probe, std::ostream& out) {
   std::vector<std::vector<std::string>> rows = {{"GL_RENDERER", probe.renderer},
                                                 {"GL_VERSION", probe.version}};
   for (const SampleLimit& limit : probe.limits) {
@@ -394,12 +396,20 @@ void printMultisampleProbe(const MultisampleProbe& probe, std::ostream& out) {
   }
   printColumns(rows, out);
   for (const std::string& line : probe.missing) out << line << "\n";
+}
 
+// Whether any request was made: not without framebuffer objects.
+bool requestsMade(const MultisampleProbe& probe) {
+  return !probe.formats.empty() && !probe.formats.front().granted.empty();
+}
+
+// Per format: the counts it lists and, where requests were made, what each got.
+void printSampleCounts(const MultisampleProbe& probe, std::ostream& out) {
   GLint maxSamples = 0;
   for (const FormatProbe& format : probe.formats) {
     maxSamples = std::max(maxSamples, static_cast<GLint>(format.granted.size()));
   }
-  const bool asked = !probe.formats.empty() && !probe.formats.front().granted.empty();
+  const bool asked = requestsMade(probe);
 
   out << "\nSample counts per format: listed by glGetInternalformativ"
       << (asked ? ", and granted (GL_RENDERBUFFER_SAMPLES)\nfor each request from 1 up (- for a "
@@ -407,7 +417,7 @@ void printMultisampleProbe(const MultisampleProbe& probe, std::ostream& out) {
                 : ":\n");
   const std::string grantedHeader = "granted for 1.." + std::to_string(maxSamples);
   const std::string aboveHeader = "asking " + std::to_string(maxSamples + 1);
-  rows = {{"format", "listed"}};
+  std::vector<std::vector<std::string>> rows = {{"format", "listed"}};
   if (asked) {
     rows.front().push_back(grantedHeader);
     rows.front().push_back(aboveHeader);
@@ -426,36 +436,50 @@ void printMultisampleProbe(const MultisampleProbe& probe, std::ostream& out) {
     rows.push_back(row);
   }
   printColumns(rows, out);
+}
 
-  if (asked) {
-    out << "\nColour formats at each count granted, with a " << verdictDepthName
-        << " attachment;\nresolve: a blit into a single-sample target of the same format:\n";
-    rows = {{"format", "samples", "verdict", "resolve"}};
-    for (const FormatProbe& format : probe.formats) {
-      for (const ColourVerdict& verdict : format.verdicts) {
-        rows.push_back({format.name, std::to_string(verdict.samples),
-                        std::string(framebufferStatusMessage(verdict.status)),
-                        verdict.resolveError == GL_NO_ERROR
-                            ? "no GL error"
-                            : "raises " + glErrorName(verdict.resolveError)});
-      }
+// Each colour format at each count granted: the framebuffer's verdict and the resolve.
+void printVerdicts(const MultisampleProbe& probe, std::ostream& out) {
+  if (!requestsMade(probe)) return;
+  out << "\nColour formats at each count granted, with a " << verdictDepthName
+      << " attachment;\nresolve: a blit into a single-sample target of the same format:\n";
+  std::vector<std::vector<std::string>> rows = {{"format", "samples", "verdict", "resolve"}};
+  for (const FormatProbe& format : probe.formats) {
+    for (const ColourVerdict& verdict : format.verdicts) {
+      rows.push_back({format.name, std::to_string(verdict.samples),
+                      std::string(framebufferStatusMessage(verdict.status)),
+                      verdict.resolveError == GL_NO_ERROR
+                          ? "no GL error"
+                          : "raises " + glErrorName(verdict.resolveError)});
     }
-    printColumns(rows, out);
   }
+  printColumns(rows, out);
+}
 
-  if (!probe.positions.empty()) {
-    out << "\nSample positions inside a pixel (x, y from its bottom left corner):\n";
-    rows = {{"samples", "positions"}};
-    for (const SamplePositions& positions : probe.positions) {
-      std::string text;
-      for (const auto& position : positions.positions) {
-        if (!text.empty()) text += ' ';
-        text += formatPosition(position);
-      }
-      if (positions.positions.empty()) text = "(the framebuffer is not complete: none)";
-      rows.push_back({std::to_string(positions.samples), text});
+// Where the samples lie, one row per count.
+void printPositions(const MultisampleProbe& probe, std::ostream& out) {
+  if (probe.positions.empty()) return;
+  out << "\nSample positions inside a pixel (x, y from its bottom left corner):\n";
+  std::vector<std::vector<std::string>> rows = {{"samples", "positions"}};
+  for (const SamplePositions& positions : probe.positions) {
+    std::string text;
+    for (const auto& position : positions.positions) {
+      if (!text.empty()) text += ' ';
+      text += formatPosition(position);
     }
-    printColumns(rows, out);
+    if (positions.positions.empty()) text = "(the framebuffer is not complete: none)";
+    rows.push_back({std::to_string(positions.samples), text});
   }
+  printColumns(rows, out);
+}
+
+}  // namespace
+
+void printMultisampleProbe(const MultisampleProbe& probe, std::ostream& out) {
+  out << "===== MULTISAMPLE PROBE =====\n";
+  printLimits(probe, out);
+  printSampleCounts(probe, out);
+  printVerdicts(probe, out);
+  printPositions(probe, out);
   out.flush();
 }
