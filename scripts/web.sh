@@ -11,7 +11,6 @@ web_sources=(
   src/platform/context_web.cpp
   src/frame/render_targets.cpp
   src/web/missing_gl.cpp
-  src/shader/matrix.cpp
   src/shader/scene_shader.cpp
   src/gl/shader_entry_points.cpp
   src/shader/shader_program.cpp
@@ -58,8 +57,9 @@ PYTHON
   sources+=("$web_build_dir/native/generated/model_tables.cpp")
 
   # Debian's emcc runs its tools on the system node, which finds Debian's modules here.
+  # GLM's headers come through the folder the native configure made, which holds only them.
   NODE_PATH=/usr/share/nodejs emcc -std=c++17 -O2 -Wall -Wextra -Wpedantic \
-    -I"$repo_root/src" "${sources[@]}" \
+    -I"$repo_root/src" -isystem "$web_build_dir/native/glm-include" "${sources[@]}" \
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sENVIRONMENT=web -sMINIFY_HTML=0 \
     -sEXPORTED_FUNCTIONS=_main,_msaaCubeToggleMsaa,_msaaCubeCycleDrawMode,_msaaCubeReadRenderTexture \
     -sEXPORTED_RUNTIME_METHODS=HEAPU8 \

@@ -3,6 +3,9 @@
 
 #include <cmath>
 #include <cstddef>
+#include <glm/glm.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
 #include <vector>
 
 #include "frame/app_state.h"
@@ -15,7 +18,6 @@
 #include "scene/cube_faces.h"
 #include "scene/lighting.h"
 #include "scene/model.h"
-#include "shader/matrix.h"
 #include "shader/shader_program.h"
 
 namespace {
@@ -264,10 +266,26 @@ void drawMesh(const Mesh& mesh, bool stripTable) {
   gl.glBindVertexArray(0);
 }
 
-void useMatrices(const Matrix4& projection, const Matrix4& modelView) {
+// The matrices are built as the fixed-function path's glTranslatef, glRotatef and
+// gluPerspective build them, so that both place things alike: products in single precision
+// like the driver's matrix stack; a turn's sine and cosine, and the projection, in double
+// and then rounded.
+glm::mat4 rotated(const glm::mat4& matrix, float degrees, const glm::vec3& axis) {
+  const double radians = double{degrees} * glm::pi<double>() / 180.0;
+  const glm::dmat4 turn = glm::rotate(glm::dmat4(1.0), radians, glm::dvec3(axis));
+  return matrix * glm::mat4(turn);
+}
+
+glm::mat4 perspectiveMatrix(double fieldOfViewDegrees, double aspect, double nearDistance,
+                            double farDistance) {
+  return glm::mat4(
+      glm::perspective(glm::radians(fieldOfViewDegrees), aspect, nearDistance, farDistance));
+}
+
+void useMatrices(const glm::mat4& projection, const glm::mat4& modelView) {
   const ShaderEntryPoints& gl = shaderEntryPoints;
-  gl.glUniformMatrix4fv(scene.uniforms.projection, 1, GL_FALSE, projection.m);
-  gl.glUniformMatrix4fv(scene.uniforms.modelView, 1, GL_FALSE, modelView.m);
+  gl.glUniformMatrix4fv(scene.uniforms.projection, 1, GL_FALSE, glm::value_ptr(projection));
+  gl.glUniformMatrix4fv(scene.uniforms.modelView, 1, GL_FALSE, glm::value_ptr(modelView));
 }
 
 }  // namespace
@@ -296,10 +314,11 @@ void drawModelWithShaders(GLuint framebuffer, const ModelTurn& turn) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
   // Moved down first, then turned: the model turns about the middle of its height.
-  const Matrix4 modelView = translationMatrix(0, 0, -modelDistance) *
-                            rotationMatrix(turn.x, 1, 0, 0) * rotationMatrix(turn.y, 0, 1, 0) *
-                            rotationMatrix(turn.z, 0, 0, 1) *
-                            translationMatrix(0, -modelCentreHeight, 0);
+  glm::mat4 modelView = glm::translate(glm::mat4(1.0f), glm::vec3(0, 0, -modelDistance));
+  modelView = rotated(modelView, turn.x, glm::vec3(1, 0, 0));
+  modelView = rotated(modelView, turn.y, glm::vec3(0, 1, 0));
+  modelView = rotated(modelView, turn.z, glm::vec3(0, 0, 1));
+  modelView = glm::translate(modelView, glm::vec3(0, -modelCentreHeight, 0));
   gl.glUseProgram(scene.program);
   useMatrices(perspectiveMatrix(modelFieldOfViewDegrees, 1.0, modelNearDistance, modelFarDistance),
               modelView);
@@ -317,12 +336,12 @@ void drawCubeWithShaders() {
   glClearColor(0, 0, 0, 0);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 
-  const Matrix4 projection = perspectiveMatrix(windowFieldOfViewDegrees,
-                                               windowAspect(state.windowWidth, state.windowHeight),
-                                               windowNearDistance, windowFarDistance);
-  const Matrix4 modelView = translationMatrix(0, 0, -state.cameraDistance) *
-                            rotationMatrix(state.cameraAngleX, 1, 0, 0) *
-                            rotationMatrix(state.cameraAngleY, 0, 1, 0);
+  const glm::mat4 projection = perspectiveMatrix(
+      windowFieldOfViewDegrees, windowAspect(state.windowWidth, state.windowHeight),
+      windowNearDistance, windowFarDistance);
+  glm::mat4 modelView = glm::translate(glm::mat4(1.0f), glm::vec3(0, 0, -state.cameraDistance));
+  modelView = rotated(modelView, state.cameraAngleX, glm::vec3(1, 0, 0));
+  modelView = rotated(modelView, state.cameraAngleY, glm::vec3(0, 1, 0));
   gl.glUseProgram(scene.program);
   useMatrices(projection, modelView);
   gl.glUniform4fv(scene.uniforms.materialColour, 1, cubeColour);
