@@ -276,6 +276,13 @@ glm::mat4 rotated(const glm::mat4& matrix, float degrees, const glm::vec3& axis)
   return matrix * glm::mat4(turn);
 }
 
+// `matrix` followed by one step of a view, as glTranslatef and glRotatef apply it.
+glm::mat4 applied(const glm::mat4& matrix, const ViewStep& step) {
+  const glm::vec3 vector(step.x, step.y, step.z);
+  return step.kind == ViewStep::Kind::move ? glm::translate(matrix, vector)
+                                           : rotated(matrix, step.degrees, vector);
+}
+
 glm::mat4 perspectiveMatrix(double fieldOfViewDegrees, double aspect, double nearDistance,
                             double farDistance) {
   return glm::mat4(
@@ -313,12 +320,8 @@ void drawModelWithShaders(GLuint framebuffer, const ModelTurn& turn) {
   glClearColor(1, 1, 1, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-  // Moved down first, then turned: the model turns about the middle of its height.
-  glm::mat4 modelView = glm::translate(glm::mat4(1.0f), glm::vec3(0, 0, -modelDistance));
-  modelView = rotated(modelView, turn.x, glm::vec3(1, 0, 0));
-  modelView = rotated(modelView, turn.y, glm::vec3(0, 1, 0));
-  modelView = rotated(modelView, turn.z, glm::vec3(0, 0, 1));
-  modelView = glm::translate(modelView, glm::vec3(0, -modelCentreHeight, 0));
+  glm::mat4 modelView = applied(glm::mat4(1.0f), offscreenEye);
+  for (const ViewStep& step : modelPlacement(turn)) modelView = applied(modelView, step);
   gl.glUseProgram(scene.program);
   useMatrices(perspectiveMatrix(modelFieldOfViewDegrees, 1.0, modelNearDistance, modelFarDistance),
               modelView);
@@ -339,9 +342,11 @@ void drawCubeWithShaders() {
   const glm::mat4 projection = perspectiveMatrix(
       windowFieldOfViewDegrees, windowAspect(state.windowWidth, state.windowHeight),
       windowNearDistance, windowFarDistance);
-  glm::mat4 modelView = glm::translate(glm::mat4(1.0f), glm::vec3(0, 0, -state.cameraDistance));
-  modelView = rotated(modelView, state.cameraAngleX, glm::vec3(1, 0, 0));
-  modelView = rotated(modelView, state.cameraAngleY, glm::vec3(0, 1, 0));
+  glm::mat4 modelView(1.0f);
+  for (const ViewStep& step :
+       cameraView(state.cameraDistance, state.cameraAngleX, state.cameraAngleY)) {
+    modelView = applied(modelView, step);
+  }
   gl.glUseProgram(scene.program);
   useMatrices(projection, modelView);
   gl.glUniform4fv(scene.uniforms.materialColour, 1, cubeColour);
