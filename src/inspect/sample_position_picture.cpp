@@ -2,7 +2,7 @@
 // blending or smoothing), so the dots come out in exactly their colour.
 #include "inspect/sample_position_picture.h"
 
-#include <GL/freeglut.h>
+#include <GL/glut.h>
 #include <GL/glext.h>
 
 #include <algorithm>
