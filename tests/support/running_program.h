@@ -49,6 +49,10 @@ void addPreload(Launch& launch, const std::string& library);
 // Adds the preload that records the program's GL deletions into `traceFile`.
 void addGlTrace(Launch& launch, const std::string& traceFile);
 
+// In the sanitized build, for a program started from programLaunch that has ended: its
+// standard error holds no sanitizer report but the driver's leaks (see leak_report.h).
+::testing::AssertionResult hasNoSanitizerFinding(const ChildProcess& process);
+
 // The lines in which Mesa reported a GL error, but those that contain one of `allowed`.
 std::vector<std::string> glErrorLines(const std::string& stderrText,
                                       const std::vector<std::string>& allowed = {});
