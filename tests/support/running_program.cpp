@@ -136,7 +136,8 @@ void addPreload(Launch& launch, const std::string& library) {
     }
   }
   // The sanitizer runtime insists on coming first among the libraries loaded, and a
-  // preloaded library comes before it; the preloads are made for that, so that is safe.
+  // preloaded library comes before it; the program still sets the runtime up before any
+  // library's constructor runs, so that is safe.
   if (sanitizedBuild) addSanitizerOption(launch, "verify_asan_link_order=0");
   for (auto& [name, value] : launch.setEnv) {
     if (name == "LD_PRELOAD") {
