@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/frame.h"
-#include "inspect/png_file.h"
+#include "fixed/renderer.h"
+#include "image/png_file.h"
 #include "offscreen_image.h"
 
 namespace bench {

@@ -14,8 +14,9 @@
 #include <string>
 
 #include "allocation_counter.h"
-#include "app/app_state.h"
-#include "app/frame.h"
+#include "desktop/display.h"
+#include "fixed/renderer.h"
+#include "frame/app_state.h"
 #include "program_window.h"
 #include "sample_counts.h"
 
@@ -107,7 +108,7 @@ void warmUp(Call call) {
 // The off-screen pass as the render targets and the MSAA switch stand.
 void timeOffscreenPass(benchmark::State& state) {
   const ModelTurn turn = modelTurnAt(benchmarkTurnSeconds);
-  warmUp([&turn] { renderToTexture(turn); });
+  warmUp([&turn] { renderToTexture(fixedFunctionRenderer, turn); });
 
   const bool timeGpu = timer->available();
   std::uint64_t allocations = 0;
@@ -118,7 +119,7 @@ void timeOffscreenPass(benchmark::State& state) {
     const Clock::time_point start = Clock::now();
     {
       const AllocationSpan span;
-      renderToTexture(turn);
+      renderToTexture(fixedFunctionRenderer, turn);
       allocations += span.allocations();
     }
     const Clock::time_point issued = Clock::now();
@@ -158,14 +159,14 @@ void benchmarkOffscreenPassAt(benchmark::State& state, const GrantedCount& count
 
 void benchmarkWindowPass(benchmark::State& state, const WindowSize& size) {
   if (!useWindowSize(state, size)) return;
-  warmUp([] { drawWindowPass(); });
+  warmUp([] { drawWindowPass(fixedFunctionRenderer); });
 
   std::uint64_t allocations = 0;
   for (auto _ : state) {
     const Clock::time_point start = Clock::now();
     {
       const AllocationSpan span;
-      drawWindowPass();
+      drawWindowPass(fixedFunctionRenderer);
       allocations += span.allocations();
     }
     glFinish();

@@ -4,18 +4,26 @@
 
 #include <GL/glext.h>
 
-#include "platform/proc_address.h"
+#include "gl/entry_points.h"
 
 namespace bench {
 
 namespace {
 
 struct QueryEntryPoints {
-  PFNGLGENQUERIESPROC genQueries = nullptr;
-  PFNGLDELETEQUERIESPROC deleteQueries = nullptr;
-  PFNGLBEGINQUERYPROC beginQuery = nullptr;
-  PFNGLENDQUERYPROC endQuery = nullptr;
-  PFNGLGETQUERYOBJECTUI64VPROC getQueryObjectui64v = nullptr;
+  PFNGLGENQUERIESPROC glGenQueries = nullptr;
+  PFNGLDELETEQUERIESPROC glDeleteQueries = nullptr;
+  PFNGLBEGINQUERYPROC glBeginQuery = nullptr;
+  PFNGLENDQUERYPROC glEndQuery = nullptr;
+  PFNGLGETQUERYOBJECTUI64VPROC glGetQueryObjectui64v = nullptr;
+};
+
+constexpr EntryPoint<QueryEntryPoints> queryEntryPointTable[] = {
+    MSAA_CUBE_ENTRY_POINT(QueryEntryPoints, glGenQueries),
+    MSAA_CUBE_ENTRY_POINT(QueryEntryPoints, glDeleteQueries),
+    MSAA_CUBE_ENTRY_POINT(QueryEntryPoints, glBeginQuery),
+    MSAA_CUBE_ENTRY_POINT(QueryEntryPoints, glEndQuery),
+    MSAA_CUBE_ENTRY_POINT(QueryEntryPoints, glGetQueryObjectui64v),
 };
 
 QueryEntryPoints entryPoints;
@@ -24,26 +32,22 @@ QueryEntryPoints entryPoints;
 
 GpuTimer::GpuTimer(const DriverCaps& caps) {
   if (!caps.hasExtension("GL_ARB_timer_query")) return;
-  platform::lookUpInto(entryPoints.genQueries, "glGenQueries");
-  platform::lookUpInto(entryPoints.deleteQueries, "glDeleteQueries");
-  platform::lookUpInto(entryPoints.beginQuery, "glBeginQuery");
-  platform::lookUpInto(entryPoints.endQuery, "glEndQuery");
-  platform::lookUpInto(entryPoints.getQueryObjectui64v, "glGetQueryObjectui64v");
-  entryPoints.genQueries(1, &query);
+  if (!loadEntryPoints(entryPoints, queryEntryPointTable)) return;
+  entryPoints.glGenQueries(1, &query);
 }
 
 GpuTimer::~GpuTimer() {
-  if (query != 0) entryPoints.deleteQueries(1, &query);
+  if (query != 0) entryPoints.glDeleteQueries(1, &query);
 }
 
-void GpuTimer::begin() { entryPoints.beginQuery(GL_TIME_ELAPSED, query); }
+void GpuTimer::begin() { entryPoints.glBeginQuery(GL_TIME_ELAPSED, query); }
 
-void GpuTimer::end() { entryPoints.endQuery(GL_TIME_ELAPSED); }
+void GpuTimer::end() { entryPoints.glEndQuery(GL_TIME_ELAPSED); }
 
 double GpuTimer::elapsedSeconds() {
   GLuint64 nanoseconds = 0;
   // GL_QUERY_RESULT blocks until the result is there.
-  entryPoints.getQueryObjectui64v(query, GL_QUERY_RESULT, &nanoseconds);
+  entryPoints.glGetQueryObjectui64v(query, GL_QUERY_RESULT, &nanoseconds);
   return static_cast<double>(nanoseconds) * 1e-9;
 }
 

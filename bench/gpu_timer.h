@@ -4,7 +4,7 @@
 
 #include <GL/gl.h>
 
-#include "inspect/driver_caps.h"
+#include "gl/driver_caps.h"
 
 namespace bench {
 

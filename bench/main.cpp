@@ -36,8 +36,8 @@
 #include "frame_benchmarks.h"
 #include "gpu_timer.h"
 #include "program_window.h"
-#include "sample_counts.h"
 #include "renderer_comparison.h"
+#include "sample_counts.h"
 #include "summary_reporter.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <GL/gl.h>
 
-#include "app/app_state.h"
+#include "frame/app_state.h"
 
 namespace bench {
 
@@ -11,7 +11,7 @@ RgbImage renderOffscreenImage(const ModelTurn& turn, bool msaaEnabled) {
   AppState& state = appState;
   const bool previous = state.msaaEnabled;
   state.msaaEnabled = msaaEnabled;
-  renderToTexture(turn);
+  renderToTexture(fixedFunctionRenderer, turn);
   state.msaaEnabled = previous;
 
   RgbImage image;

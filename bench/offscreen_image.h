@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/frame.h"
+#include "fixed/renderer.h"
 
 namespace bench {
 

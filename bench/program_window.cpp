@@ -8,9 +8,9 @@
 #include <sstream>
 #include <thread>
 
-#include "app/app_state.h"
-#include "app/input.h"
-#include "app/startup.h"
+#include "desktop/input.h"
+#include "desktop/startup.h"
+#include "frame/app_state.h"
 
 namespace bench {
 

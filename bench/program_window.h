@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "inspect/driver_caps.h"
+#include "gl/driver_caps.h"
 
 namespace bench {
 

@@ -12,15 +12,16 @@
 #include <sstream>
 #include <thread>
 
-#include "app/app_state.h"
-#include "app/frame.h"
-#include "app/startup.h"
+#include "desktop/startup.h"
+#include "fixed/renderer.h"
+#include "frame/app_state.h"
+#include "gl/driver_caps.h"
+#include "gl/shader_entry_points.h"
 #include "gpu_timer.h"
-#include "inspect/driver_caps.h"
 #include "program_window.h"
-#include "render/shader_entry_points.h"
-#include "render/shader_renderer.h"
-#include "render/text_overlay.h"
+#include "shader/renderer.h"
+#include "shader/shader_renderer.h"
+#include "shader/text_overlay.h"
 
 namespace bench {
 
@@ -166,8 +167,8 @@ void printRendererComparison(std::ostream& out, int frames) {
         printRow(out, "fixed-function", size,
                  measure(
                      [&turn] {
-                       renderToTexture(turn);
-                       drawWindowPass();
+                       renderToTexture(fixedFunctionRenderer, turn);
+                       drawWindowPass(fixedFunctionRenderer);
                      },
                      fixedTimer, frames));
       }
@@ -179,9 +180,8 @@ void printRendererComparison(std::ostream& out, int frames) {
         printRow(out, "shaders (core)", size,
                  measure(
                      [&turn] {
-                       renderToTextureWithShaders(turn);
-                       drawCubeWithShaders();
-                       drawOverlaysWithShaders();
+                       renderToTexture(shaderRenderer, turn);
+                       drawWindowPass(shaderRenderer);
                      },
                      coreTimer, frames));
       }

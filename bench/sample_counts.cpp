@@ -9,9 +9,10 @@
 #include <iostream>
 #include <sstream>
 
-#include "app/app_state.h"
-#include "app/startup.h"
+#include "desktop/startup.h"
 #include "edge_quality.h"
+#include "fixed/state.h"
+#include "frame/app_state.h"
 
 namespace bench {
 

@@ -2,8 +2,8 @@
 # its desktop entry with its icons, the README with the copyright notes, and the schema of
 # the probe's JSON report. Nothing
 # else (no test binaries, headers or generators). The Windows build packs a zip of its
-# own instead.
-if(WIN32)
+# own instead, and the page (built under Emscripten) a zip of its own (scripts/web.sh).
+if(WIN32 OR EMSCRIPTEN)
   return()
 endif()
 

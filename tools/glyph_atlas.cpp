@@ -139,7 +139,7 @@ std::string generate(const std::string& fontPath) {
 
   std::ostringstream out;
   out << "// Generated at build time by glyph-atlas from " << fontPath << "; not for editing.\n";
-  out << "#include \"render/glyph_atlas.h\"\n\n";
+  out << "#include \"shader/glyph_atlas.h\"\n\n";
   out << "const int glyphCellWidth = " << cellWidth << ";\n";
   out << "const int glyphCellHeight = " << cellHeight << ";\n";
   out << "const int glyphCellDescent = " << cellDescent << ";\n";

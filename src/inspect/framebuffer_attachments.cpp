@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <iostream>
 
-#include "app/extension_entry_points.h"
+#include "gl/extension_entry_points.h"
 
 namespace {
 

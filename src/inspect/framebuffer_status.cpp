@@ -5,7 +5,7 @@
 #include <iostream>
 #include <string_view>
 
-#include "app/extension_entry_points.h"
+#include "gl/extension_entry_points.h"
 
 namespace {
 

@@ -9,10 +9,11 @@
 #include <cstring>
 #include <utility>
 
-#include "app/extension_entry_points.h"
+#include "gl/entry_points.h"
+#include "gl/extension_entry_points.h"
+#include "gl/renderbuffer.h"
 #include "inspect/framebuffer_status.h"
 #include "inspect/sample_position_measurement.h"
-#include "platform/proc_address.h"
 
 namespace {
 
@@ -58,15 +59,26 @@ constexpr ErrorName errorNames[] = {
     {GL_INVALID_FRAMEBUFFER_OPERATION, "GL_INVALID_FRAMEBUFFER_OPERATION"},
 };
 
+// The two queries that GL 4.2 and 3.2 (or their extensions) bring.
+struct QueryEntryPoints {
+  PFNGLGETINTERNALFORMATIVPROC glGetInternalformativ = nullptr;
+  PFNGLGETMULTISAMPLEFVPROC glGetMultisamplefv = nullptr;
+  PFNGLSAMPLEMASKIPROC glSampleMaski = nullptr;  // null: positions are not measured
+};
+
+constexpr EntryPoint<QueryEntryPoints> queryEntryPointTable[] = {
+    MSAA_CUBE_ENTRY_POINT(QueryEntryPoints, glGetInternalformativ),
+    MSAA_CUBE_ENTRY_POINT(QueryEntryPoints, glGetMultisamplefv),
+    MSAA_CUBE_ENTRY_POINT(QueryEntryPoints, glSampleMaski),
+};
+
 // What the GL version and extension list make available; a query outside it would be
 // an error of its own.
 struct Availability {
   bool maxSamples = false;
   bool textureMultisample = false;
   bool internalformatQuery = false;
-  PFNGLGETINTERNALFORMATIVPROC glGetInternalformativ = nullptr;
-  PFNGLGETMULTISAMPLEFVPROC glGetMultisamplefv = nullptr;
-  PFNGLSAMPLEMASKIPROC glSampleMaski = nullptr;  // null: positions are not measured
+  QueryEntryPoints gl;
 };
 
 void clearErrors() {
@@ -103,17 +115,13 @@ Availability findAvailability(const DriverCaps& caps, const std::string& version
       versionAtLeast(version, 3, 2) || caps.hasExtension("GL_ARB_texture_multisample");
   available.internalformatQuery =
       versionAtLeast(version, 4, 2) || caps.hasExtension("GL_ARB_internalformat_query");
-  // Mesa hands out a callable stub for any name, so the lookups count only where the
-  // version or the extension list promises the functions.
-  if (available.textureMultisample &&
-      !platform::lookUpInto(available.glGetMultisamplefv, "glGetMultisamplefv")) {
-    available.textureMultisample = false;
-  }
-  if (available.textureMultisample) platform::lookUpInto(available.glSampleMaski, "glSampleMaski");
-  if (available.internalformatQuery &&
-      !platform::lookUpInto(available.glGetInternalformativ, "glGetInternalformativ")) {
-    available.internalformatQuery = false;
-  }
+  // Mesa hands out a callable stub for any name, so a function found counts only where
+  // the version or the extension list promises it.
+  loadEntryPoints(available.gl, queryEntryPointTable);
+  available.textureMultisample &= available.gl.glGetMultisamplefv != nullptr;
+  // Part of the same extension: measured positions need it, reported ones do not.
+  if (!available.textureMultisample) available.gl.glSampleMaski = nullptr;
+  available.internalformatQuery &= available.gl.glGetInternalformativ != nullptr;
   return available;
 }
 
@@ -138,11 +146,11 @@ std::vector<SampleLimit> readLimits(const Availability& available) {
 
 std::vector<GLint> listedCounts(const Availability& available, GLenum format) {
   GLint count = 0;
-  available.glGetInternalformativ(GL_RENDERBUFFER, format, GL_NUM_SAMPLE_COUNTS, 1, &count);
+  available.gl.glGetInternalformativ(GL_RENDERBUFFER, format, GL_NUM_SAMPLE_COUNTS, 1, &count);
   std::vector<GLint> counts(static_cast<std::size_t>(std::max(count, 0)));
   if (!counts.empty()) {
-    available.glGetInternalformativ(GL_RENDERBUFFER, format, GL_SAMPLES,
-                                    static_cast<GLsizei>(counts.size()), counts.data());
+    available.gl.glGetInternalformativ(GL_RENDERBUFFER, format, GL_SAMPLES,
+                                       static_cast<GLsizei>(counts.size()), counts.data());
   }
   return counts;
 }
@@ -153,27 +161,12 @@ struct Grant {
 };
 
 // A fresh renderbuffer each time: a refused request would leave an earlier one's storage.
-GLuint makeRenderbuffer(GLenum format, GLsizei samples, Grant* grant = nullptr) {
-  const ExtensionEntryPoints& fbo = extensionEntryPoints;
-  GLuint renderbuffer = 0;
-  fbo.glGenRenderbuffers(1, &renderbuffer);
-  fbo.glBindRenderbuffer(GL_RENDERBUFFER, renderbuffer);
-  clearErrors();
-  fbo.glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, probeSize, probeSize);
-  const GLenum error = takeError();
-  if (grant != nullptr) {
-    grant->error = error;
-    if (error == GL_NO_ERROR) {
-      fbo.glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_SAMPLES, &grant->samples);
-    }
-  }
-  fbo.glBindRenderbuffer(GL_RENDERBUFFER, 0);
-  return renderbuffer;
-}
-
 Grant askFor(GLenum format, GLsizei samples) {
   Grant grant;
-  GLuint renderbuffer = makeRenderbuffer(format, samples, &grant);
+  clearErrors();
+  GLuint renderbuffer = makeRenderbuffer(format, samples, probeSize, probeSize);
+  grant.error = takeError();
+  if (grant.error == GL_NO_ERROR) grant.samples = renderbufferSamples(renderbuffer);
   extensionEntryPoints.glDeleteRenderbuffers(1, &renderbuffer);
   return grant;
 }
@@ -186,8 +179,10 @@ struct ProbeFramebuffer {
 
   ProbeFramebuffer(GLenum format, GLsizei samples) {
     const ExtensionEntryPoints& fbo = extensionEntryPoints;
-    colour = makeRenderbuffer(format, samples);
-    depth = makeRenderbuffer(verdictDepthFormat, samples);
+    colour = makeRenderbuffer(format, samples, probeSize, probeSize);
+    depth = makeRenderbuffer(verdictDepthFormat, samples, probeSize, probeSize);
+    // A storage refused here is no answer of its own: the framebuffer's verdict says it.
+    clearErrors();
     fbo.glGenFramebuffers(1, &framebuffer);
     fbo.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     fbo.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
@@ -212,11 +207,7 @@ ColourVerdict judge(GLenum format, GLint samples) {
   fbo.glBindFramebuffer(GL_FRAMEBUFFER, multisample.framebuffer);
   verdict.status = fbo.glCheckFramebufferStatus(GL_FRAMEBUFFER);
 
-  GLuint resolveColour = 0;
-  fbo.glGenRenderbuffers(1, &resolveColour);
-  fbo.glBindRenderbuffer(GL_RENDERBUFFER, resolveColour);
-  fbo.glRenderbufferStorage(GL_RENDERBUFFER, format, probeSize, probeSize);
-  fbo.glBindRenderbuffer(GL_RENDERBUFFER, 0);
+  GLuint resolveColour = makeRenderbuffer(format, 0, probeSize, probeSize);
   GLuint resolve = 0;
   fbo.glGenFramebuffers(1, &resolve);
   fbo.glBindFramebuffer(GL_FRAMEBUFFER, resolve);
@@ -291,11 +282,12 @@ SamplePositions readPositions(const Availability& available, GLenum format, GLin
     glGetIntegerv(GL_SAMPLES, &drawSamples);
     for (GLint index = 0; index < drawSamples; ++index) {
       std::array<GLfloat, 2> position = {0.0f, 0.0f};
-      available.glGetMultisamplefv(GL_SAMPLE_POSITION, static_cast<GLuint>(index), position.data());
+      available.gl.glGetMultisamplefv(GL_SAMPLE_POSITION, static_cast<GLuint>(index),
+                                      position.data());
       result.positions.push_back(position);
     }
-    if (available.glSampleMaski != nullptr) {
-      result.measured = measureSamplePositions(available.glSampleMaski, format, drawSamples);
+    if (available.gl.glSampleMaski != nullptr) {
+      result.measured = measureSamplePositions(available.gl.glSampleMaski, format, drawSamples);
     }
   }
   fbo.glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -405,8 +397,10 @@ MultisampleProbe probeMultisampling(const DriverCaps& caps, bool fboSupported) {
   return probe;
 }
 
-void printMultisampleProbe(const MultisampleProbe& probe, std::ostream& out) {
-  out << "===== MULTISAMPLE PROBE =====\n";
+namespace {
+
+// The renderer, its vendor and version and the sample limits, then what the driver lacks.
+void printLimits(const MultisampleProbe& probe, std::ostream& out) {
   std::vector<std::vector<std::string>> rows = {
       {"GL_RENDERER", probe.renderer}, {"GL_VENDOR", probe.vendor}, {"GL_VERSION", probe.version}};
   for (const SampleLimit& limit : probe.limits) {
@@ -414,12 +408,20 @@ void printMultisampleProbe(const MultisampleProbe& probe, std::ostream& out) {
   }
   printColumns(rows, out);
   for (const std::string& line : probe.missing) out << line << "\n";
+}
 
+// Whether any request was made: not without framebuffer objects.
+bool requestsMade(const MultisampleProbe& probe) {
+  return !probe.formats.empty() && !probe.formats.front().granted.empty();
+}
+
+// Per format: the counts it lists and, where requests were made, what each got.
+void printSampleCounts(const MultisampleProbe& probe, std::ostream& out) {
   GLint maxSamples = 0;
   for (const FormatProbe& format : probe.formats) {
     maxSamples = std::max(maxSamples, static_cast<GLint>(format.granted.size()));
   }
-  const bool asked = !probe.formats.empty() && !probe.formats.front().granted.empty();
+  const bool asked = requestsMade(probe);
 
   out << "\nSample counts per format: listed by glGetInternalformativ"
       << (asked ? ", and granted (GL_RENDERBUFFER_SAMPLES)\nfor each request from 1 up (- for a "
@@ -427,7 +429,7 @@ void printMultisampleProbe(const MultisampleProbe& probe, std::ostream& out) {
                 : ":\n");
   const std::string grantedHeader = "granted for 1.." + std::to_string(maxSamples);
   const std::string aboveHeader = "asking " + std::to_string(maxSamples + 1);
-  rows = {{"format", "listed"}};
+  std::vector<std::vector<std::string>> rows = {{"format", "listed"}};
   if (asked) {
     rows.front().push_back(grantedHeader);
     rows.front().push_back(aboveHeader);
@@ -446,34 +448,48 @@ void printMultisampleProbe(const MultisampleProbe& probe, std::ostream& out) {
     rows.push_back(row);
   }
   printColumns(rows, out);
+}
 
-  if (asked) {
-    out << "\nColour formats at each count granted, with a " << verdictDepthName
-        << " attachment;\nresolve: a blit into a single-sample target of the same format:\n";
-    rows = {{"format", "samples", "verdict", "resolve"}};
-    for (const FormatProbe& format : probe.formats) {
-      for (const ColourVerdict& verdict : format.verdicts) {
-        rows.push_back({format.name, std::to_string(verdict.samples),
-                        std::string(framebufferStatusMessage(verdict.status)),
-                        verdict.resolveError == GL_NO_ERROR
-                            ? "no GL error"
-                            : "raises " + glErrorName(verdict.resolveError)});
-      }
+// Each colour format at each count granted: the framebuffer's verdict and the resolve.
+void printVerdicts(const MultisampleProbe& probe, std::ostream& out) {
+  if (!requestsMade(probe)) return;
+  out << "\nColour formats at each count granted, with a " << verdictDepthName
+      << " attachment;\nresolve: a blit into a single-sample target of the same format:\n";
+  std::vector<std::vector<std::string>> rows = {{"format", "samples", "verdict", "resolve"}};
+  for (const FormatProbe& format : probe.formats) {
+    for (const ColourVerdict& verdict : format.verdicts) {
+      rows.push_back({format.name, std::to_string(verdict.samples),
+                      std::string(framebufferStatusMessage(verdict.status)),
+                      verdict.resolveError == GL_NO_ERROR
+                          ? "no GL error"
+                          : "raises " + glErrorName(verdict.resolveError)});
     }
-    printColumns(rows, out);
   }
+  printColumns(rows, out);
+}
 
-  if (!probe.positions.empty()) {
-    out << "\nSample positions inside a pixel (x, y from its bottom left corner):\n";
-    rows = {{"samples", "positions"}};
-    for (const SamplePositions& positions : probe.positions) {
-      const std::string text = positions.positions.empty()
-                                   ? "(the framebuffer is not complete: none)"
-                                   : formatPositions(positions.positions);
-      rows.push_back({std::to_string(positions.samples), text});
-    }
-    printColumns(rows, out);
-    printMeasuredPositions(probe.positions, out);
+// Where the driver says the samples lie, one row per count.
+void printPositions(const MultisampleProbe& probe, std::ostream& out) {
+  if (probe.positions.empty()) return;
+  out << "\nSample positions inside a pixel (x, y from its bottom left corner):\n";
+  std::vector<std::vector<std::string>> rows = {{"samples", "positions"}};
+  for (const SamplePositions& positions : probe.positions) {
+    const std::string text = positions.positions.empty()
+                                 ? "(the framebuffer is not complete: none)"
+                                 : formatPositions(positions.positions);
+    rows.push_back({std::to_string(positions.samples), text});
   }
+  printColumns(rows, out);
+}
+
+}  // namespace
+
+void printMultisampleProbe(const MultisampleProbe& probe, std::ostream& out) {
+  out << "===== MULTISAMPLE PROBE =====\n";
+  printLimits(probe, out);
+  printSampleCounts(probe, out);
+  printVerdicts(probe, out);
+  printPositions(probe, out);
+  if (!probe.positions.empty()) printMeasuredPositions(probe.positions, out);
   out.flush();
 }

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "inspect/driver_caps.h"
+#include "gl/driver_caps.h"
 
 struct SampleLimit {
   const char* name;  // "GL_MAX_SAMPLES"

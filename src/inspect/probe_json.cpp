@@ -8,7 +8,7 @@
 
 #include "inspect/framebuffer_status.h"
 #include "inspect/sample_position_measurement.h"
-#include "inspect/whole_file.h"
+#include "image/whole_file.h"
 
 namespace {
 

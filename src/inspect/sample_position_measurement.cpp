@@ -13,7 +13,8 @@
 #include <cstdint>
 #include <string>
 
-#include "app/extension_entry_points.h"
+#include "gl/extension_entry_points.h"
+#include "gl/renderbuffer.h"
 #include "inspect/flat_drawing.h"
 
 namespace {
@@ -47,12 +48,9 @@ struct Framebuffer {
   GLuint framebuffer = 0;
   GLuint colour = 0;
 
-  Framebuffer(GLenum format, GLint samples) {
+  Framebuffer(GLenum format, GLint samples)
+      : colour(makeRenderbuffer(format, samples, steps, steps)) {
     const ExtensionEntryPoints& fbo = extensionEntryPoints;
-    fbo.glGenRenderbuffers(1, &colour);
-    fbo.glBindRenderbuffer(GL_RENDERBUFFER, colour);
-    fbo.glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, steps, steps);
-    fbo.glBindRenderbuffer(GL_RENDERBUFFER, 0);
     fbo.glGenFramebuffers(1, &framebuffer);
     fbo.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     fbo.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);

@@ -1,8 +1,6 @@
 // Looking up GL and window-system functions by name in the current context.
 #pragma once
 
-#include <type_traits>
-
 namespace platform {
 
 using ProcAddress = void (*)();
@@ -14,13 +12,5 @@ using ProcAddressLookup = ProcAddress (*)(const char* name);
 // Callers that must see a missing function take the lookup as a parameter, and tests on
 // X11 hand them one that withholds names.
 ProcAddress lookUpProcAddress(const char* name);
-
-// Looks a name up into a typed function-pointer slot; returns whether it was found.
-template <typename Slot>
-bool lookUpInto(Slot& slot, const char* name, ProcAddressLookup lookup = lookUpProcAddress) {
-  static_assert(std::is_pointer_v<Slot>);
-  slot = reinterpret_cast<Slot>(lookup(name));
-  return slot != nullptr;
-}
 
 }  // namespace platform

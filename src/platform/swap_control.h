@@ -1,6 +1,7 @@
-// Swap-interval control of the window system: whether it is offered, and a setter for the
-// current drawable. The extension and its functions differ per window system; callers
-// see only the name to print and the setter.
+// Swap-interval control of the window system: whether it is offered, the names of its two
+// functions, and calls through them for the current drawable. The extension and its
+// functions differ per window system; callers see only the names, the name to print, and
+// calls that take the functions as looked up (src/gl does the looking up).
 #pragma once
 
 #include "platform/proc_address.h"
@@ -15,17 +16,18 @@ extern const char* const swapControlExtension;
 // Empty when no context is current.
 const char* swapControlExtensionList();
 
-// Sets the swap interval of the current drawable; 0 stops buffer swaps waiting for the
-// vertical retrace.
-using SwapIntervalSetter = void (*)(int interval);
+// The extension's setter and its partner, in lookup order: wglSwapIntervalEXT and
+// wglGetSwapIntervalEXT on Windows; glXSwapIntervalEXT and the drawable query that reads
+// the interval back, glXQueryDrawable, on X11. Both or neither are used.
+extern const char* const swapControlFunctionNames[2];
 
-// Looks up the extension's setter and its partner function, both or nothing, and returns
-// a setter for the current drawable, or null when either is missing.
-SwapIntervalSetter lookUpSwapControl(ProcAddressLookup lookup = lookUpProcAddress);
+// Sets the swap interval of the current drawable through the setter found under the first
+// name; 0 stops buffer swaps waiting for the vertical retrace. Its result is of no use:
+// the interval stays what it was when it fails.
+void setSwapInterval(ProcAddress setter, int interval);
 
-// The swap interval of the current drawable, read back with the partner function that the
-// last lookUpSwapControl found (wglGetSwapIntervalEXT, glXQueryDrawable); -1 when it found
-// none. For tests: the program never reads the interval.
-int currentSwapInterval();
+// The swap interval of the current drawable, read back through the partner found under
+// the second name; -1 when it is null. For tests: the program never reads the interval.
+int swapInterval(ProcAddress partner);
 
 }  // namespace platform

@@ -13,29 +13,23 @@ namespace {
 using WglSwapInterval = BOOL(WINAPI*)(int interval);
 using WglGetSwapInterval = int(WINAPI*)();
 
-WglSwapInterval wglSwapIntervalEXT = nullptr;
-WglGetSwapInterval wglGetSwapIntervalEXT = nullptr;
-
-// The setter's result is of no use: the interval stays what it was when it fails.
-void setIntervalOfCurrentDrawable(int interval) { wglSwapIntervalEXT(interval); }
-
 }  // namespace
 
 const char* const swapControlExtension = "WGL_EXT_swap_control";
+
+const char* const swapControlFunctionNames[2] = {"wglSwapIntervalEXT", "wglGetSwapIntervalEXT"};
 
 const char* swapControlExtensionList() {
   const GLubyte* names = glGetString(GL_EXTENSIONS);
   return names != nullptr ? reinterpret_cast<const char*>(names) : "";
 }
 
-SwapIntervalSetter lookUpSwapControl(ProcAddressLookup lookup) {
-  const bool setterFound = lookUpInto(wglSwapIntervalEXT, "wglSwapIntervalEXT", lookup);
-  const bool getterFound = lookUpInto(wglGetSwapIntervalEXT, "wglGetSwapIntervalEXT", lookup);
-  return setterFound && getterFound ? setIntervalOfCurrentDrawable : nullptr;
+void setSwapInterval(ProcAddress setter, int interval) {
+  reinterpret_cast<WglSwapInterval>(setter)(interval);
 }
 
-int currentSwapInterval() {
-  return wglGetSwapIntervalEXT != nullptr ? wglGetSwapIntervalEXT() : -1;
+int swapInterval(ProcAddress partner) {
+  return partner != nullptr ? reinterpret_cast<WglGetSwapInterval>(partner)() : -1;
 }
 
 }  // namespace platform

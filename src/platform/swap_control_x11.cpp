@@ -12,18 +12,13 @@ namespace {
 using GlxSwapInterval = void (*)(Display*, GLXDrawable, int);
 using GlxQueryDrawable = void (*)(Display*, GLXDrawable, int, unsigned int*);
 
-GlxSwapInterval glXSwapIntervalEXT = nullptr;
-// Looked up with the setter: the extension comes with it, and a driver without it is not
-// trusted with the setter either. The program itself never calls it.
-GlxQueryDrawable glXQueryDrawable = nullptr;
-
-void setIntervalOfCurrentDrawable(int interval) {
-  glXSwapIntervalEXT(glXGetCurrentDisplay(), glXGetCurrentDrawable(), interval);
-}
-
 }  // namespace
 
 const char* const swapControlExtension = "GLX_EXT_swap_control";
+
+// The partner comes with the extension, and a driver without it is not trusted with the
+// setter either. The program itself never calls it.
+const char* const swapControlFunctionNames[2] = {"glXSwapIntervalEXT", "glXQueryDrawable"};
 
 const char* swapControlExtensionList() {
   Display* display = glXGetCurrentDisplay();
@@ -32,17 +27,16 @@ const char* swapControlExtensionList() {
   return names != nullptr ? names : "";
 }
 
-SwapIntervalSetter lookUpSwapControl(ProcAddressLookup lookup) {
-  const bool setterFound = lookUpInto(glXSwapIntervalEXT, "glXSwapIntervalEXT", lookup);
-  const bool partnerFound = lookUpInto(glXQueryDrawable, "glXQueryDrawable", lookup);
-  return setterFound && partnerFound ? setIntervalOfCurrentDrawable : nullptr;
+void setSwapInterval(ProcAddress setter, int interval) {
+  reinterpret_cast<GlxSwapInterval>(setter)(glXGetCurrentDisplay(), glXGetCurrentDrawable(),
+                                            interval);
 }
 
-int currentSwapInterval() {
-  if (glXQueryDrawable == nullptr) return -1;
+int swapInterval(ProcAddress partner) {
+  if (partner == nullptr) return -1;
   unsigned int interval = 0;
-  glXQueryDrawable(glXGetCurrentDisplay(), glXGetCurrentDrawable(), GLX_SWAP_INTERVAL_EXT,
-                   &interval);
+  reinterpret_cast<GlxQueryDrawable>(partner)(glXGetCurrentDisplay(), glXGetCurrentDrawable(),
+                                              GLX_SWAP_INTERVAL_EXT, &interval);
   return static_cast<int>(interval);
 }
 

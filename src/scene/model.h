@@ -1,5 +1,5 @@
 // The teapot: constant tables of positions, normals and 16-bit strip indices,
-// generated at build time from the Bezier patches, and the function that draws them.
+// generated at build time from the Bezier patches.
 #pragma once
 
 #include <GL/gl.h>
@@ -18,7 +18,3 @@ extern const ModelDraw modelDraws[];
 extern const std::size_t modelVertexCount;
 extern const std::size_t modelIndexCount;
 extern const std::size_t modelDrawCount;
-
-// Sets the one golden material and draws the model from client arrays under the
-// current matrices. Leaves both arrays disabled.
-void drawModel();

@@ -18,16 +18,15 @@
 #include <cstdint>
 #include <cstring>
 #include <iostream>
-#include <iterator>
-#include <string_view>
 
-#include "app/app_state.h"
-#include "app/controls.h"
-#include "app/extension_entry_points.h"
-#include "app/frame_view.h"
-#include "app/overlay_text.h"
-#include "render/shader_entry_points.h"
-#include "render/shader_renderer.h"
+#include "frame/app_state.h"
+#include "frame/controls.h"
+#include "frame/draw_modes.h"
+#include "frame/frame.h"
+#include "frame/overlay_text.h"
+#include "gl/extension_entry_points.h"
+#include "gl/shader_entry_points.h"
+#include "shader/shader_renderer.h"
 
 extern "C" {
 void msaaCubeToggleMsaa();
@@ -65,30 +64,27 @@ const char* glString(GLenum name) {
 
 // The framebuffer functions WebGL 2 has: all of the desktop's but the 1-D and 3-D
 // texture attachments, which ES lacks and this program never calls.
-bool loadFramebufferFunctions() {
-  constexpr std::string_view absentFromEs[] = {"glFramebufferTexture1D", "glFramebufferTexture3D"};
-  bool allFound = true;
-  for (const EntryPointLookup& entryPoint : framebufferEntryPointTable) {
-    const bool found =
-        entryPoint.lookUp(extensionEntryPoints, entryPoint.name, platform::lookUpProcAddress);
-    const bool needed = std::find(std::begin(absentFromEs), std::end(absentFromEs),
-                                  entryPoint.name) == std::end(absentFromEs);
-    if (needed) allFound &= found;
-  }
-  return allFound;
+bool inWebGl2(const char* name) {
+  return std::strcmp(name, "glFramebufferTexture1D") != 0 &&
+         std::strcmp(name, "glFramebufferTexture3D") != 0;
 }
 
-EM_BOOL onAnimationFrame(double /*time*/, void* /*userData*/) {
+// The texts over the scene are the page's own text over the canvas: the frame rate and the
+// pass time, refreshed once a second.
+void showOverlaysOnPage() {
   const AppState& state = appState;
-  timeOffscreenPass(renderToTextureWithShaders);
-  drawCubeWithShaders();
+  if (!countFrameForRate()) return;
+  char line[64];
+  formatRenderTimeLine(line, sizeof line, state.renderToTextureMs);
+  showText("frame-rate", state.fpsText);
+  showText("pass-time", line);
+}
 
-  if (countFrameForRate()) {
-    char line[64];
-    formatRenderTimeLine(line, sizeof line, state.renderToTextureMs);
-    showText("frame-rate", state.fpsText);
-    showText("pass-time", line);
-  }
+constexpr FrameRenderer pageRenderer = {drawModelWithShaders, drawCubeWithShaders,
+                                        showOverlaysOnPage};
+
+EM_BOOL onAnimationFrame(double /*time*/, void* /*userData*/) {
+  drawFrame(pageRenderer);
   return EM_TRUE;
 }
 
@@ -190,7 +186,8 @@ bool startRenderer() {
     std::cout << "[ERROR] WebGL 2 lacks a function the shader renderer needs." << std::endl;
     return false;
   }
-  appState.fboSupported = loadFramebufferFunctions();
+  appState.fboSupported = loadEntryPoints(extensionEntryPoints, framebufferEntryPointTable,
+                                          platform::lookUpProcAddress, inWebGl2);
   if (!appState.fboSupported) {
     // The shader renderer draws nothing without its render targets.
     std::cout << "[ERROR] This WebGL 2 lacks framebuffer objects." << std::endl;

@@ -11,8 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "app/app_state.h"
-#include "app/startup.h"
+#include "desktop/startup.h"
+#include "fixed/state.h"
+#include "frame/app_state.h"
 #include "support/gl_objects.h"
 #include "support/stdout_capture.h"
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/extension_entry_points.h"
+#include "gl/extension_entry_points.h"
 #include "support/gl_objects.h"
 
 namespace {

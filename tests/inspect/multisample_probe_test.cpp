@@ -10,8 +10,8 @@
 #include <array>
 #include <string>
 
-#include "app/app_state.h"
-#include "inspect/driver_caps.h"
+#include "frame/app_state.h"
+#include "gl/driver_caps.h"
 #include "inspect/sample_position_picture.h"
 #include "platform/proc_address.h"
 #include "support/image.h"
@@ -71,8 +71,9 @@ TEST(MultisampleProbeTest, AsksWithObjectsOfItsOwnAndLeavesTheContextAsItWas) {
   // Drawing finds the samples where the driver says, and gives the sample mask back.
   EXPECT_EQ(probe.positions.front().measured, probe.positions.front().positions);
   EXPECT_FALSE(glIsEnabled(GL_SAMPLE_MASK));
-  PFNGLGETINTEGERI_VPROC getIntegeri = nullptr;
-  ASSERT_TRUE(platform::lookUpInto(getIntegeri, "glGetIntegeri_v"));
+  const auto getIntegeri =
+      reinterpret_cast<PFNGLGETINTEGERI_VPROC>(platform::lookUpProcAddress("glGetIntegeri_v"));
+  ASSERT_NE(getIntegeri, nullptr);
   GLint maskWord = 0;
   getIntegeri(GL_SAMPLE_MASK_VALUE, 0, &maskWord);
   EXPECT_EQ(static_cast<GLuint>(maskWord), ~GLuint{0});

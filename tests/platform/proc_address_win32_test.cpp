@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "app/extension_entry_points.h"
+#include "gl/extension_entry_points.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ TEST(WglLookupTest, ANameTheDriverLacksIsNull) {
 }
 
 TEST(WglLookupTest, FindsEachFramebufferFunctionWhereWglGetProcAddressDoes) {
-  for (const EntryPointLookup& entryPoint : framebufferEntryPointTable) {
+  for (const ExtensionEntryPoint& entryPoint : framebufferEntryPointTable) {
     SCOPED_TRACE(entryPoint.name);
     const ProcAddress found = platform::lookUpProcAddress(entryPoint.name);
     EXPECT_NE(found, nullptr);

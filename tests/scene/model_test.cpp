@@ -22,7 +22,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/startup.h"
+#include "desktop/startup.h"
+#include "fixed/model.h"
+#include "fixed/state.h"
 #include "support/gl_objects.h"
 #include "support/image.h"
 

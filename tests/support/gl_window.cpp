@@ -6,8 +6,8 @@
 #include <iostream>
 #include <sstream>
 
-#include "app/app_state.h"
-#include "app/startup.h"
+#include "desktop/startup.h"
+#include "frame/app_state.h"
 
 namespace test_support {
 

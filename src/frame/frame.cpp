@@ -1,0 +1,27 @@
+// The frame's order of things, the same for every renderer and front end.
+#include "frame/frame.h"
+
+#include "frame/app_state.h"
+#include "frame/render_targets.h"
+
+void renderToTexture(const FrameRenderer& renderer, const ModelTurn& turn) {
+  const AppState& state = appState;
+  renderer.drawModel(state.msaaEnabled ? state.msaaFramebuffer : state.textureFramebuffer, turn);
+  finishRenderToTexture();
+}
+
+void drawWindowPass(const FrameRenderer& renderer) {
+  renderer.drawCube();
+  renderer.drawOverlays();
+}
+
+void drawFrame(const FrameRenderer& renderer) {
+  AppState& state = appState;
+  const ModelTurn turn = modelTurnAt(static_cast<float>(state.animationStopwatch.elapsedSeconds()));
+  state.renderStopwatch.start();
+  if (state.fboSupported) renderToTexture(renderer, turn);
+  state.renderStopwatch.stop();
+  state.renderToTextureMs = static_cast<float>(state.renderStopwatch.elapsedMilliseconds());
+
+  drawWindowPass(renderer);
+}

@@ -1,0 +1,127 @@
+// The off-screen render targets around the render texture: made, reported and released
+// the same way by both renderers, on every GL they run on.
+#include "frame/render_targets.h"
+
+#include <cstdlib>
+#include <iostream>
+
+#include "frame/app_state.h"
+#include "gl/extension_entry_points.h"
+#include "gl/renderbuffer.h"
+#include "inspect/framebuffer_attachments.h"
+#include "inspect/framebuffer_status.h"
+#include "platform/context.h"
+
+namespace {
+
+GLuint makeTargetRenderbuffer(GLenum format, GLsizei samples) {
+  return makeRenderbuffer(format, samples, renderTargetSize, renderTargetSize);
+}
+
+}  // namespace
+
+void refuseSamplesAboveMaximum() {
+  GLint maximum = 0;
+  glGetIntegerv(GL_MAX_SAMPLES, &maximum);
+  if (appState.msaaSamples <= maximum) return;
+  std::cerr << "msaa-cube: --samples " << appState.msaaSamples << ": the driver grants at most "
+            << maximum << (maximum == 1 ? " sample" : " samples") << std::endl;
+  std::exit(2);
+}
+
+void createRenderTargets(const RenderTargetFormats& formats) {
+  const ExtensionEntryPoints& fbo = extensionEntryPoints;
+  AppState& state = appState;
+
+  fbo.glGenFramebuffers(1, &state.msaaFramebuffer);
+  fbo.glBindFramebuffer(GL_FRAMEBUFFER, state.msaaFramebuffer);
+  state.msaaColorRenderbuffer = makeTargetRenderbuffer(formats.colour, state.msaaSamples);
+  state.msaaDepthRenderbuffer = makeTargetRenderbuffer(formats.depth, state.msaaSamples);
+  fbo.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                state.msaaColorRenderbuffer);
+  fbo.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                                state.msaaDepthRenderbuffer);
+
+  fbo.glGenFramebuffers(1, &state.textureFramebuffer);
+  fbo.glBindFramebuffer(GL_FRAMEBUFFER, state.textureFramebuffer);
+  state.textureDepthRenderbuffer = makeTargetRenderbuffer(formats.depth, 0);
+  fbo.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                             state.renderTexture, 0);
+  fbo.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                                state.textureDepthRenderbuffer);
+
+  // Only the multisample framebuffer is reported; start-up goes on whatever the verdict.
+  printFramebufferAttachments(state.msaaFramebuffer);
+  state.msaaAvailable = reportFramebufferStatus(state.msaaFramebuffer);
+  fbo.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+
+  // Drawing into an incomplete framebuffer fails on every frame: the model goes straight
+  // into the texture's framebuffer instead, as with MSAA switched off.
+  state.msaaEnabled = state.msaaAvailable;
+  if (!state.msaaAvailable) {
+    std::cout << "MSAA is off: the multisample framebuffer is not complete." << std::endl;
+    return;
+  }
+  // Drivers round a request up to a count they support.
+  state.msaaGrantedSamples = renderbufferSamples(state.msaaColorRenderbuffer);
+  if (state.msaaGrantedSamples != state.msaaSamples) {
+    std::cout << "Asked for " << state.msaaSamples
+              << (state.msaaSamples == 1 ? " sample" : " samples") << ", the driver granted "
+              << state.msaaGrantedSamples << "." << std::endl;
+  }
+}
+
+void makeRenderTexture(bool generateMipmapsOnUpload) {
+  glGenTextures(1, &appState.renderTexture);
+  glBindTexture(GL_TEXTURE_2D, appState.renderTexture);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  if (generateMipmapsOnUpload) glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, GL_TRUE);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, renderTargetSize, renderTargetSize, 0, GL_RGBA,
+               GL_UNSIGNED_BYTE, nullptr);
+  glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+void finishRenderToTexture() {
+  const AppState& state = appState;
+  const ExtensionEntryPoints& fbo = extensionEntryPoints;
+
+  if (state.msaaEnabled) {
+    // The resolve: only colour is copied; the texture framebuffer's depth is not needed.
+    fbo.glBindFramebuffer(GL_READ_FRAMEBUFFER, state.msaaFramebuffer);
+    fbo.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, state.textureFramebuffer);
+    fbo.glBlitFramebuffer(0, 0, renderTargetSize, renderTargetSize, 0, 0, renderTargetSize,
+                          renderTargetSize, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  }
+
+  glBindTexture(GL_TEXTURE_2D, state.renderTexture);
+  fbo.glGenerateMipmap(GL_TEXTURE_2D);
+  glBindTexture(GL_TEXTURE_2D, 0);
+
+  fbo.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void releaseRenderTargets() {
+  AppState& state = appState;
+  const bool contextCurrent = platform::hasCurrentContext();
+  const ExtensionEntryPoints& fbo = extensionEntryPoints;
+
+  if (contextCurrent) glDeleteTextures(1, &state.renderTexture);
+  state.renderTexture = 0;
+
+  if (!state.fboSupported) return;
+  if (contextCurrent) {
+    fbo.glDeleteFramebuffers(1, &state.textureFramebuffer);
+    fbo.glDeleteFramebuffers(1, &state.msaaFramebuffer);
+    fbo.glDeleteRenderbuffers(1, &state.textureDepthRenderbuffer);
+    fbo.glDeleteRenderbuffers(1, &state.msaaColorRenderbuffer);
+    fbo.glDeleteRenderbuffers(1, &state.msaaDepthRenderbuffer);
+  }
+  state.textureFramebuffer = 0;
+  state.msaaFramebuffer = 0;
+  state.textureDepthRenderbuffer = 0;
+  state.msaaColorRenderbuffer = 0;
+  state.msaaDepthRenderbuffer = 0;
+}

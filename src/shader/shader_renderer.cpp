@@ -1,0 +1,370 @@
+// The shader renderer's objects and its two passes.
+#include "shader/shader_renderer.h"
+
+#include <cmath>
+#include <cstddef>
+#include <glm/glm.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <vector>
+
+#include "frame/app_state.h"
+#include "frame/draw_modes.h"
+#include "frame/render_targets.h"
+#include "frame/view.h"
+#include "gl/capability.h"
+#include "gl/extension_entry_points.h"
+#include "gl/shader_entry_points.h"
+#include "scene/cube_faces.h"
+#include "scene/lighting.h"
+#include "scene/model.h"
+#include "shader/shader_program.h"
+
+namespace {
+
+struct Uniforms {
+  GLint modelView, projection;
+  GLint materialColour, materialSpecular, materialEmission, materialShininess;
+  GLint sceneAmbient, lightAmbient, lightDiffuse, lightSpecular, lightDirection, halfVector;
+  GLint renderTexture, textured;
+};
+
+// One drawable thing: triangles from a vertex array, its edges from a second one that
+// shares the vertex buffers with a line index buffer, and its vertices as points.
+struct Mesh {
+  GLuint triangles = 0;  // also draws the points
+  GLuint lines = 0;
+  GLsizei lineIndexCount = 0;
+  GLsizei vertexCount = 0;
+  GLuint vertexBuffers[2] = {};    // positions and normals, or one interleaved buffer
+  GLuint triangleIndexBuffer = 0;  // none where the triangles come in order
+  GLuint lineIndexBuffer = 0;
+};
+
+struct ShaderScene {
+  ShaderDialect dialect = ShaderDialect::desktopCore;
+  GLuint program = 0;
+  Uniforms uniforms{};
+  Mesh model;
+  Mesh cube;
+};
+
+ShaderScene scene;
+
+// Wireframe and points draw what GL's polygon modes draw, which ES lacks: every edge of
+// every triangle, strip diagonals included, and every vertex.
+void appendTriangleEdges(std::vector<GLushort>& lines, GLushort a, GLushort b, GLushort c) {
+  lines.insert(lines.end(), {a, b, b, c, c, a});
+}
+
+std::vector<GLushort> modelLineIndices() {
+  std::vector<GLushort> lines;
+  const GLushort* indices = modelIndices;
+  for (std::size_t draw = 0; draw < modelDrawCount; ++draw) {
+    const GLsizei count = modelDraws[draw].count;
+    if (modelDraws[draw].mode == GL_TRIANGLES) {
+      for (GLsizei i = 0; i + 2 < count; i += 3) {
+        appendTriangleEdges(lines, indices[i], indices[i + 1], indices[i + 2]);
+      }
+    } else {
+      for (GLsizei i = 0; i + 2 < count; ++i) {
+        appendTriangleEdges(lines, indices[i], indices[i + 1], indices[i + 2]);
+      }
+    }
+    indices += count;
+  }
+  return lines;
+}
+
+struct CubeVertex {
+  GLfloat position[3];
+  GLfloat normal[3];
+  GLfloat textureCoordinate[2];
+};
+
+std::vector<CubeVertex> cubeVertices() {
+  std::vector<CubeVertex> vertices;
+  for (const CubeFace& face : cubeFaces) {
+    for (int index : cubeTriangleCorners) {
+      const CubeCorner& corner = face.corners[index];
+      vertices.push_back(
+          {{corner.x, corner.y, corner.z}, {face.nx, face.ny, face.nz}, {corner.s, corner.t}});
+    }
+  }
+  return vertices;
+}
+
+template <typename Element>
+GLuint makeBuffer(GLenum target, const Element* data, std::size_t count) {
+  const ShaderEntryPoints& gl = shaderEntryPoints;
+  GLuint buffer = 0;
+  gl.glGenBuffers(1, &buffer);
+  gl.glBindBuffer(target, buffer);
+  gl.glBufferData(target, static_cast<GLsizeiptr>(count * sizeof(Element)), data, GL_STATIC_DRAW);
+  return buffer;
+}
+
+void attribute(GLuint location, GLint size, GLsizei stride, std::size_t offset) {
+  const ShaderEntryPoints& gl = shaderEntryPoints;
+  gl.glEnableVertexAttribArray(location);
+  gl.glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, stride,
+                           reinterpret_cast<const void*>(offset));
+}
+
+// A vertex array: `describe` binds the vertex buffers and sets the attributes; the index
+// buffer is made while the array is bound, which records it.
+template <typename Describe, typename Index>
+GLuint makeVertexArray(Describe describe, GLuint& indexBuffer, const Index* indices,
+                       std::size_t indexCount) {
+  const ShaderEntryPoints& gl = shaderEntryPoints;
+  GLuint array = 0;
+  gl.glGenVertexArrays(1, &array);
+  gl.glBindVertexArray(array);
+  describe();
+  if (indices != nullptr) indexBuffer = makeBuffer(GL_ELEMENT_ARRAY_BUFFER, indices, indexCount);
+  gl.glBindVertexArray(0);
+  gl.glBindBuffer(GL_ARRAY_BUFFER, 0);
+  return array;
+}
+
+void buildModelMesh() {
+  const ShaderEntryPoints& gl = shaderEntryPoints;
+  Mesh& mesh = scene.model;
+  const std::vector<GLushort> lines = modelLineIndices();
+  mesh.vertexBuffers[0] = makeBuffer(GL_ARRAY_BUFFER, modelPositions, 3 * modelVertexCount);
+  mesh.vertexBuffers[1] = makeBuffer(GL_ARRAY_BUFFER, modelNormals, 3 * modelVertexCount);
+  const auto describe = [&] {
+    gl.glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffers[0]);
+    attribute(positionAttribute, 3, 0, 0);
+    gl.glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffers[1]);
+    attribute(normalAttribute, 3, 0, 0);
+  };
+  mesh.triangles =
+      makeVertexArray(describe, mesh.triangleIndexBuffer, modelIndices, modelIndexCount);
+  mesh.lines = makeVertexArray(describe, mesh.lineIndexBuffer, lines.data(), lines.size());
+  mesh.lineIndexCount = static_cast<GLsizei>(lines.size());
+  mesh.vertexCount = static_cast<GLsizei>(modelVertexCount);
+}
+
+void buildCubeMesh() {
+  const ShaderEntryPoints& gl = shaderEntryPoints;
+  Mesh& mesh = scene.cube;
+  const std::vector<CubeVertex> vertices = cubeVertices();
+  std::vector<GLushort> lines;
+  for (std::size_t first = 0; first < vertices.size(); first += 3) {
+    const auto a = static_cast<GLushort>(first);
+    appendTriangleEdges(lines, a, static_cast<GLushort>(a + 1), static_cast<GLushort>(a + 2));
+  }
+  mesh.vertexBuffers[0] = makeBuffer(GL_ARRAY_BUFFER, vertices.data(), vertices.size());
+  const auto describe = [&] {
+    constexpr auto stride = static_cast<GLsizei>(sizeof(CubeVertex));
+    gl.glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffers[0]);
+    attribute(positionAttribute, 3, stride, offsetof(CubeVertex, position));
+    attribute(normalAttribute, 3, stride, offsetof(CubeVertex, normal));
+    attribute(textureCoordinateAttribute, 2, stride, offsetof(CubeVertex, textureCoordinate));
+  };
+  mesh.triangles =
+      makeVertexArray(describe, mesh.triangleIndexBuffer, static_cast<GLushort*>(nullptr), 0);
+  mesh.lines = makeVertexArray(describe, mesh.lineIndexBuffer, lines.data(), lines.size());
+  mesh.lineIndexCount = static_cast<GLsizei>(lines.size());
+  mesh.vertexCount = static_cast<GLsizei>(vertices.size());
+}
+
+void releaseMesh(const Mesh& mesh) {
+  const ShaderEntryPoints& gl = shaderEntryPoints;
+  const GLuint arrays[] = {mesh.triangles, mesh.lines};
+  gl.glDeleteVertexArrays(2, arrays);
+  // Names of 0 are ignored.
+  const GLuint buffers[] = {mesh.vertexBuffers[0], mesh.vertexBuffers[1], mesh.triangleIndexBuffer,
+                            mesh.lineIndexBuffer};
+  gl.glDeleteBuffers(4, buffers);
+}
+
+bool buildProgram() {
+  const ShaderEntryPoints& gl = shaderEntryPoints;
+  scene.program =
+      buildShaderProgram(scene.dialect, sceneVertexShaderBody, sceneFragmentShaderBody,
+                         {"vertex shader", "fragment shader", "scene's shader program"});
+  if (scene.program == 0) return false;
+
+  const auto location = [&](const char* name) {
+    return gl.glGetUniformLocation(scene.program, name);
+  };
+  Uniforms& u = scene.uniforms;
+  u.modelView = location("modelView");
+  u.projection = location("projection");
+  u.materialColour = location("materialColour");
+  u.materialSpecular = location("materialSpecular");
+  u.materialEmission = location("materialEmission");
+  u.materialShininess = location("materialShininess");
+  u.sceneAmbient = location("sceneAmbient");
+  u.lightAmbient = location("lightAmbient");
+  u.lightDiffuse = location("lightDiffuse");
+  u.lightSpecular = location("lightSpecular");
+  u.lightDirection = location("lightDirection");
+  u.halfVector = location("halfVector");
+  u.renderTexture = location("renderTexture");
+  u.textured = location("textured");
+  return true;
+}
+
+void normalise(GLfloat* vector) {
+  const float length =
+      std::sqrt(vector[0] * vector[0] + vector[1] * vector[1] + vector[2] * vector[2]);
+  for (int i = 0; i < 3; ++i) vector[i] /= length;
+}
+
+// The light and the parts of the material that never change, once.
+void setConstantUniforms() {
+  const ShaderEntryPoints& gl = shaderEntryPoints;
+  const Uniforms& u = scene.uniforms;
+  gl.glUseProgram(scene.program);
+  gl.glUniform4fv(u.materialSpecular, 1, modelSpecular);
+  gl.glUniform4fv(u.materialEmission, 1, materialEmission);
+  gl.glUniform1f(u.materialShininess, modelShininess);
+  gl.glUniform4fv(u.sceneAmbient, 1, globalAmbient);
+  gl.glUniform4fv(u.lightAmbient, 1, light0.ambient);
+  gl.glUniform4fv(u.lightDiffuse, 1, light0.diffuse);
+  gl.glUniform4fv(u.lightSpecular, 1, light0.specular);
+  // A directional light: GL normalises its direction and takes the half vector between
+  // it and the viewer's fixed direction (0, 0, 1), there being no local viewer.
+  GLfloat direction[3] = {light0.position[0], light0.position[1], light0.position[2]};
+  normalise(direction);
+  GLfloat half[3] = {direction[0], direction[1], direction[2] + 1.0f};
+  normalise(half);
+  gl.glUniform3fv(u.lightDirection, 1, direction);
+  gl.glUniform3fv(u.halfVector, 1, half);
+  gl.glUniform1i(u.renderTexture, 0);
+  gl.glUseProgram(0);
+}
+
+// Triangles, their edges or their vertices, after the draw mode; depth test and culling
+// follow it too.
+void drawMesh(const Mesh& mesh, bool stripTable) {
+  const ShaderEntryPoints& gl = shaderEntryPoints;
+  const DrawModeInfo& mode = drawModes[appState.drawMode];
+  setEnabled(GL_DEPTH_TEST, mode.depthTestAndCulling);
+  setEnabled(GL_CULL_FACE, mode.depthTestAndCulling);
+  if (mode.drawnAs == DrawnAs::edges) {
+    gl.glBindVertexArray(mesh.lines);
+    glDrawElements(GL_LINES, mesh.lineIndexCount, GL_UNSIGNED_SHORT, nullptr);
+  } else if (mode.drawnAs == DrawnAs::vertices) {
+    gl.glBindVertexArray(mesh.triangles);
+    glDrawArrays(GL_POINTS, 0, mesh.vertexCount);
+  } else if (stripTable) {
+    gl.glBindVertexArray(mesh.triangles);
+    std::size_t first = 0;
+    for (std::size_t draw = 0; draw < modelDrawCount; ++draw) {
+      glDrawElements(modelDraws[draw].mode, modelDraws[draw].count, GL_UNSIGNED_SHORT,
+                     reinterpret_cast<const void*>(first * sizeof(GLushort)));
+      first += static_cast<std::size_t>(modelDraws[draw].count);
+    }
+  } else {
+    gl.glBindVertexArray(mesh.triangles);
+    glDrawArrays(GL_TRIANGLES, 0, mesh.vertexCount);
+  }
+  gl.glBindVertexArray(0);
+}
+
+// The matrices are built as the fixed-function path's glTranslatef, glRotatef and
+// gluPerspective build them, so that both place things alike: products in single precision
+// like the driver's matrix stack; a turn's sine and cosine, and the projection, in double
+// and then rounded.
+glm::mat4 rotated(const glm::mat4& matrix, float degrees, const glm::vec3& axis) {
+  const double radians = double{degrees} * glm::pi<double>() / 180.0;
+  const glm::dmat4 turn = glm::rotate(glm::dmat4(1.0), radians, glm::dvec3(axis));
+  return matrix * glm::mat4(turn);
+}
+
+// `matrix` followed by one step of a view, as glTranslatef and glRotatef apply it.
+glm::mat4 applied(const glm::mat4& matrix, const ViewStep& step) {
+  const glm::vec3 vector(step.x, step.y, step.z);
+  return step.kind == ViewStep::Kind::move ? glm::translate(matrix, vector)
+                                           : rotated(matrix, step.degrees, vector);
+}
+
+glm::mat4 perspectiveMatrix(double fieldOfViewDegrees, double aspect, double nearDistance,
+                            double farDistance) {
+  return glm::mat4(
+      glm::perspective(glm::radians(fieldOfViewDegrees), aspect, nearDistance, farDistance));
+}
+
+void useMatrices(const glm::mat4& projection, const glm::mat4& modelView) {
+  const ShaderEntryPoints& gl = shaderEntryPoints;
+  gl.glUniformMatrix4fv(scene.uniforms.projection, 1, GL_FALSE, glm::value_ptr(projection));
+  gl.glUniformMatrix4fv(scene.uniforms.modelView, 1, GL_FALSE, glm::value_ptr(modelView));
+}
+
+}  // namespace
+
+bool createShaderRenderer(ShaderDialect dialect) {
+  scene.dialect = dialect;
+  if (!buildProgram()) return false;
+  setConstantUniforms();
+  buildModelMesh();
+  buildCubeMesh();
+  glDepthFunc(GL_LEQUAL);
+  // Core profiles and ES have no GL_GENERATE_MIPMAP: the mipmaps come after each pass.
+  makeRenderTexture(/*generateMipmapsOnUpload=*/false);
+  createRenderTargets(dialect == ShaderDialect::es3 ? es3RenderTargetFormats
+                                                    : desktopRenderTargetFormats);
+  return true;
+}
+
+void drawModelWithShaders(GLuint framebuffer, const ModelTurn& turn) {
+  const ExtensionEntryPoints& fbo = extensionEntryPoints;
+  const ShaderEntryPoints& gl = shaderEntryPoints;
+
+  fbo.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  glViewport(0, 0, renderTargetSize, renderTargetSize);
+  glClearColor(1, 1, 1, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  glm::mat4 modelView = applied(glm::mat4(1.0f), offscreenEye);
+  for (const ViewStep& step : modelPlacement(turn)) modelView = applied(modelView, step);
+  gl.glUseProgram(scene.program);
+  useMatrices(perspectiveMatrix(modelFieldOfViewDegrees, 1.0, modelNearDistance, modelFarDistance),
+              modelView);
+  gl.glUniform4fv(scene.uniforms.materialColour, 1, modelColour);
+  gl.glUniform1i(scene.uniforms.textured, 0);
+  drawMesh(scene.model, true);
+  gl.glUseProgram(0);
+}
+
+void drawCubeWithShaders() {
+  const AppState& state = appState;
+  const ShaderEntryPoints& gl = shaderEntryPoints;
+
+  glViewport(0, 0, state.windowWidth, state.windowHeight);
+  glClearColor(0, 0, 0, 0);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+
+  const glm::mat4 projection = perspectiveMatrix(
+      windowFieldOfViewDegrees, windowAspect(state.windowWidth, state.windowHeight),
+      windowNearDistance, windowFarDistance);
+  glm::mat4 modelView(1.0f);
+  for (const ViewStep& step :
+       cameraView(state.cameraDistance, state.cameraAngleX, state.cameraAngleY)) {
+    modelView = applied(modelView, step);
+  }
+  gl.glUseProgram(scene.program);
+  useMatrices(projection, modelView);
+  gl.glUniform4fv(scene.uniforms.materialColour, 1, cubeColour);
+  gl.glUniform1i(scene.uniforms.textured, 1);
+  gl.glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, state.renderTexture);
+  drawMesh(scene.cube, false);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  gl.glUseProgram(0);
+}
+
+void releaseShaderRenderer() {
+  const ShaderEntryPoints& gl = shaderEntryPoints;
+  if (scene.program == 0) return;
+  releaseMesh(scene.model);
+  releaseMesh(scene.cube);
+  gl.glDeleteProgram(scene.program);
+  scene = ShaderScene{};
+}
+
+GLuint shaderRendererProgram() { return scene.program; }

@@ -1,0 +1,32 @@
+// The shader renderer: what the fixed-function path draws of the frame - the turning
+// model into the off-screen target, then the textured cube under the user's camera -
+// drawn by one GLSL program from vertex buffers and vertex arrays filled from the scene's
+// own tables. Serves GL 3.3 core and OpenGL ES 3.0 / WebGL2 alike.
+#pragma once
+
+#include <GL/gl.h>
+
+#include "frame/model_turn.h"
+#include "shader/scene_shader.h"
+
+// Needs a current context of the dialect's kind with shaderEntryPoints and the
+// framebuffer slots of extensionEntryPoints loaded. Builds the program, the buffers and
+// vertex arrays, the render texture and both render targets (createRenderTargets: their
+// ids go to appState, and their report, verdict and granted count are printed, as with
+// the fixed-function path). On a shader that does not build it prints one "[ERROR] " line
+// with the driver's log and returns false.
+bool createShaderRenderer(ShaderDialect dialect);
+
+// The model turned by `turn` into the off-screen target `framebuffer`, which it binds,
+// cleared to white first (FrameRenderer::drawModel).
+void drawModelWithShaders(GLuint framebuffer, const ModelTurn& turn);
+
+// The window pass up to the texts: viewport, clear, the cube under the user's camera.
+void drawCubeWithShaders();
+
+// Deletes the program, buffers and vertex arrays (the render targets go with
+// releaseRenderTargets). Needs the context current.
+void releaseShaderRenderer();
+
+// For tests: the program, 0 before it is built.
+GLuint shaderRendererProgram();

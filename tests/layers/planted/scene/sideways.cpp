@@ -1,0 +1,2 @@
+// Reaches across into inspect, beside scene.
+#include "inspect/framebuffer_status.h"
