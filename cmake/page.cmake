@@ -36,4 +36,5 @@ target_link_options(msaa-cube-page PRIVATE
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sENVIRONMENT=web -sMINIFY_HTML=0
   -sEXPORTED_FUNCTIONS=_main,_msaaCubeToggleMsaa,_msaaCubeCycleDrawMode,_msaaCubeReadRenderTexture
   -sEXPORTED_RUNTIME_METHODS=HEAPU8
-  --shell-file ${shell} --pre-js ${pre_js} --pre-js ${probe_js})
+  # (SHELL: keeps the second --pre-js, which CMake would drop as a repeated option.)
+  --shell-file ${shell} "SHELL:--pre-js ${pre_js}" "SHELL:--pre-js ${probe_js}")

@@ -440,8 +440,15 @@ void main() { colour = vec4(1.0); }`);
       // After the status has been drawn: the probe takes a moment.
       requestAnimationFrame(() =>
         setTimeout(() => {
-          const report = probe(document.querySelector('main').dataset.version);
-          button.disabled = false;
+          let report;
+          try {
+            report = probe(document.querySelector('main').dataset.version);
+          } catch (error) {
+            status.textContent = 'The probe failed: ' + error.message;
+            return;
+          } finally {
+            button.disabled = false;
+          }
           if (!report) {
             status.textContent = 'This browser gives no WebGL 2 context for the probe.';
             return;

@@ -2,13 +2,12 @@
 // a library would be one more dependency for the two builds.
 #include "inspect/probe_json.h"
 
-#include <charconv>
 #include <cstdio>
-#include <system_error>
+#include <cstdlib>
 
+#include "image/whole_file.h"
 #include "inspect/framebuffer_status.h"
 #include "inspect/sample_position_measurement.h"
-#include "image/whole_file.h"
 
 namespace {
 
@@ -33,11 +32,15 @@ std::string quoted(const std::string& text) {
   return out + "\"";
 }
 
-// The shortest decimal that reads back as the same float.
+// The shortest decimal that reads back as the same float (nine digits always do).
+// std::to_chars would say the same, but not every standard library has it for floats.
 std::string number(float value) {
   char text[32];
-  const std::to_chars_result result = std::to_chars(text, text + sizeof text, value);
-  return std::string(text, result.ptr);
+  for (int digits = 1; digits <= 9; ++digits) {
+    std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
+    if (std::strtof(text, nullptr) == value) break;
+  }
+  return text;
 }
 
 std::string intArray(const std::vector<GLint>& values) {
