@@ -140,11 +140,11 @@ std::string outputNameProblem(std::string_view name, std::string_view argument) 
   }
   const std::string wanted = std::filesystem::path(argument).extension().string();
   const std::string extension = std::filesystem::path(name).extension().string();
-  const bool matches = std::equal(extension.begin(), extension.end(), wanted.begin(), wanted.end(),
-                                  [](char given, char expected) {
-                                    return std::tolower(static_cast<unsigned char>(given)) ==
-                                           expected;
-                                  });
+  const bool matches =
+      std::equal(extension.begin(), extension.end(), wanted.begin(), wanted.end(),
+                 [](char given, char expected) {
+                   return std::tolower(static_cast<unsigned char>(given)) == expected;
+                 });
   if (!matches) return inQuotes(name) + " does not end in " + wanted;
   return "";
 }

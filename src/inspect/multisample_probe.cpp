@@ -474,9 +474,8 @@ void printPositions(const MultisampleProbe& probe, std::ostream& out) {
   out << "\nSample positions inside a pixel (x, y from its bottom left corner):\n";
   std::vector<std::vector<std::string>> rows = {{"samples", "positions"}};
   for (const SamplePositions& positions : probe.positions) {
-    const std::string text = positions.positions.empty()
-                                 ? "(the framebuffer is not complete: none)"
-                                 : formatPositions(positions.positions);
+    const std::string text = positions.positions.empty() ? "(the framebuffer is not complete: none)"
+                                                         : formatPositions(positions.positions);
     rows.push_back({std::to_string(positions.samples), text});
   }
   printColumns(rows, out);
