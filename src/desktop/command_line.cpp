@@ -13,6 +13,7 @@
 #include <type_traits>
 #include <variant>
 
+#include "frame/aa_modes.h"
 #include "frame/app_state.h"
 
 #ifndef MSAA_CUBE_VERSION
@@ -53,6 +54,12 @@ const OptionSpec optionTable[] = {
      defaultScreenshotFrames},
     {"--renderer", "NAME", "fixed (the default) or core: shaders in a GL 3.3 core-profile window",
      &CommandLineOptions::renderer},
+    {"--aa", "MODE", "with --renderer core: the anti-aliasing mode; list prints them and exits",
+     &CommandLineOptions::aaMode},
+    {"--compare", "MODE", "with --renderer core: two halves, the --aa mode left and MODE right",
+     &CommandLineOptions::compareMode},
+    {"--loupe", "", "with --renderer core: each half's 32 x 32 region enlarged 8 times",
+     &CommandLineOptions::loupe},
 };
 
 struct RendererName {
@@ -76,6 +83,11 @@ constexpr Binding bindings[] = {
     {"d, D", "filled -> wireframe -> points"},
     {"left drag", "turn the cube"},
     {"right drag", "move the camera nearer (down) or farther (up)"},
+    {"m, M", "with --renderer core: the next mode of half A"},
+    {"n, N", "with --renderer core: the next mode of half B"},
+    {"c, C", "with --renderer core: the compare view on / off"},
+    {"z, Z", "with --renderer core: the loupe on / off"},
+    {"arrow keys", "with --renderer core: move the loupe's region"},
 };
 
 constexpr std::string_view toolkitOptions =
@@ -152,8 +164,32 @@ CommandLine usageError(std::string text) {
   return line;
 }
 
+// The lab's options: mode names, and the shader renderer they belong to.
+std::string labProblem(const CommandLineOptions& options) {
+  const std::string modes = std::string("(") + aaModeNames();
+  if (!options.aaMode.empty() && options.aaMode != "list" && findAaMode(options.aaMode) < 0) {
+    return "--aa: " + inQuotes(options.aaMode) + " is not a mode " + modes + ", or list)";
+  }
+  if (!options.compareMode.empty() && findAaMode(options.compareMode) < 0) {
+    return "--compare: " + inQuotes(options.compareMode) + " is not a mode " + modes + ")";
+  }
+  const std::pair<std::string_view, bool> labOptions[] = {
+      {"--aa", !options.aaMode.empty()},
+      {"--compare", !options.compareMode.empty()},
+      {"--loupe", options.loupe},
+  };
+  for (const auto& [name, given] : labOptions) {
+    // The fixed-function renderer has one way to draw the off-screen image.
+    if (given && options.renderer != Renderer::core) {
+      return std::string(name) + " needs --renderer core: the modes are the shader renderer's";
+    }
+  }
+  return "";
+}
+
 // Options that make no sense together or alone.
 std::string combinationProblem(const CommandLineOptions& options) {
+  if (std::string problem = labProblem(options); !problem.empty()) return problem;
   if (!options.probePicturePath.empty() || options.probe) {
     if (!options.screenshotPath.empty()) return "--probe and --screenshot exclude each other";
   }

@@ -19,6 +19,10 @@ struct CommandLineOptions {
   std::string probePicturePath;  // set implies probe
   std::string screenshotPath;
   std::optional<int> frames;  // unset: defaultScreenshotFrames
+  // The anti-aliasing lab of the shader renderer: half A's mode (or "list"), half B's.
+  std::string aaMode;
+  std::string compareMode;
+  bool loupe = false;
 };
 
 inline constexpr int defaultScreenshotFrames = 60;
