@@ -13,6 +13,7 @@
 
 #include "fixed/renderer.h"
 #include "gl/extension_entry_points.h"
+#include "gl/renderbuffer.h"
 #include "offscreen_image.h"
 
 namespace bench {
@@ -82,14 +83,10 @@ std::vector<ReferencePixel> averageBlocks() {
 std::vector<ReferencePixel> renderReference(const ModelTurn& turn) {
   const ExtensionEntryPoints& fbo = extensionEntryPoints;
   GLuint framebuffer = 0;
-  GLuint renderbuffers[2] = {0, 0};
   fbo.glGenFramebuffers(1, &framebuffer);
-  fbo.glGenRenderbuffers(2, renderbuffers);
-  fbo.glBindRenderbuffer(GL_RENDERBUFFER, renderbuffers[0]);
-  fbo.glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, referenceSize, referenceSize);
-  fbo.glBindRenderbuffer(GL_RENDERBUFFER, renderbuffers[1]);
-  fbo.glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, referenceSize, referenceSize);
-  fbo.glBindRenderbuffer(GL_RENDERBUFFER, 0);
+  const GLuint renderbuffers[2] = {
+      makeRenderbuffer(GL_RGBA8, 0, referenceSize, referenceSize),
+      makeRenderbuffer(GL_DEPTH_COMPONENT24, 0, referenceSize, referenceSize)};
   fbo.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   fbo.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
                                 renderbuffers[0]);

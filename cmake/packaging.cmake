@@ -1,8 +1,8 @@
 # Installation and the Debian package. What is installed: the program, its manual page,
 # its desktop entry with its icons, and the README with the copyright notes. Nothing
 # else (no test binaries, headers or generators). The Windows build packs a zip of its
-# own instead.
-if(WIN32)
+# own instead, and the page (built under Emscripten) a zip of its own (scripts/web.sh).
+if(WIN32 OR EMSCRIPTEN)
   return()
 endif()
 

@@ -24,10 +24,11 @@ ensure_packages() {
 }
 
 # Building and running the program; the driver package brings Mesa's software renderer,
-# libstb-dev the header of the program's PNG writer, xfonts-base and zlib1g-dev the font
-# of the core-profile renderer's text and what its generator reads it with.
+# libstb-dev the header of the program's PNG writer, libglm-dev the shader renderer's
+# matrices, xfonts-base and libfreetype-dev the font of the core-profile renderer's text and
+# what its generator reads it with.
 run_packages=(cmake make g++ pkg-config libglut-dev libglu1-mesa-dev libgl-dev libgl1-mesa-dri
-  libglx-mesa0 libx11-dev libstb-dev xfonts-base zlib1g-dev)
+  libglx-mesa0 libx11-dev libstb-dev libglm-dev xfonts-base libfreetype-dev)
 # The test suite and the benchmark besides: GoogleTest, Google Benchmark, XTest for the
 # end-to-end tests' input, and the private X server.
 test_packages=("${run_packages[@]}" libgtest-dev libbenchmark-dev libxtst-dev xvfb)

@@ -1,70 +1,18 @@
-# The browser build: the shader renderer and the page in web/, compiled with Debian's
-# Emscripten into build-web/, and its zip. Sourced after common.sh, not run.
+# The browser build: the page of web/ and the layers it uses, built with Debian's
+# Emscripten into build-web/; its server and its zip. Sourced after common.sh, not run.
 
 web_build_dir="$repo_root/build-web"
 
-# The program's sources that run in the browser: everything but the toolkit, the
-# fixed-function drawing and the window system.
-web_sources=(
-  src/web/main.cpp
-  src/platform/proc_address_web.cpp
-  src/platform/context_web.cpp
-  src/frame/render_targets.cpp
-  src/web/missing_gl.cpp
-  src/shader/matrix.cpp
-  src/shader/scene_shader.cpp
-  src/gl/shader_entry_points.cpp
-  src/shader/shader_program.cpp
-  src/shader/shader_renderer.cpp
-  src/frame/app_state.cpp
-  src/frame/controls.cpp
-  src/gl/extension_entry_points.cpp
-  src/frame/frame.cpp
-  src/frame/model_turn.cpp
-  src/frame/view.cpp
-  src/frame/overlay_text.cpp
-  src/inspect/framebuffer_attachments.cpp
-  src/inspect/framebuffer_status.cpp
-  src/scene/cube_faces.cpp
-  src/scene/lighting.cpp
-  src/timing/stopwatch.cpp
-  src/platform/ticks_posix.cpp
-)
-
-# build_web: builds build-web/msaa-cube.{html,js,wasm}.
+# build_web: builds build-web/msaa-cube.{html,js,wasm}: CMake through Emscripten's own
+# toolchain file (emcmake), the page's target from the same layers as the desktop program's
+# (cmake/page.cmake).
 build_web() {
   ensure_packages "${web_packages[@]}"
-  # The teapot tables come from the native generator, built on its own in build-web/native.
-  configure_and_build "$web_build_dir/native" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    "${program_options[@]}" -- model-tables >/dev/null
-
-  mkdir -p "$web_build_dir"
-  # The zip holds the html, the js and the wasm only, so the style goes into the page.
-  python3 - "$repo_root/web/index.html" "$repo_root/web/style.css" \
-    "$web_build_dir/shell.html" <<'PYTHON'
-import sys
-page, style, out = sys.argv[1:]
-html = open(page, encoding="utf-8").read()
-css = open(style, encoding="utf-8").read()
-placeholder = "/* style.css */"
-if placeholder not in html:
-    sys.exit("web/index.html has no " + placeholder + " placeholder")
-open(out, "w", encoding="utf-8").write(html.replace(placeholder, css.rstrip("\n")))
-PYTHON
-
-  local sources=()
-  local source
-  for source in "${web_sources[@]}"; do sources+=("$repo_root/$source"); done
-  sources+=("$web_build_dir/native/generated/model_tables.cpp")
-
   # Debian's emcc runs its tools on the system node, which finds Debian's modules here.
-  NODE_PATH=/usr/share/nodejs emcc -std=c++17 -O2 -Wall -Wextra -Wpedantic \
-    -I"$repo_root/src" "${sources[@]}" \
-    -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sENVIRONMENT=web -sMINIFY_HTML=0 \
-    -sEXPORTED_FUNCTIONS=_main,_msaaCubeToggleMsaa,_msaaCubeCycleDrawMode,_msaaCubeReadRenderTexture \
-    -sEXPORTED_RUNTIME_METHODS=HEAPU8 \
-    --shell-file "$web_build_dir/shell.html" --pre-js "$repo_root/web/page.js" \
-    -o "$web_build_dir/msaa-cube.html"
+  NODE_PATH=/usr/share/nodejs emcmake cmake -S "$repo_root" -B "$web_build_dir" \
+    -DCMAKE_BUILD_TYPE=Release >/dev/null
+  NODE_PATH=/usr/share/nodejs cmake --build "$web_build_dir" --parallel "$build_jobs" \
+    --target msaa-cube-page
 }
 
 # The version, from the one place it is given: project() in CMakeLists.txt.

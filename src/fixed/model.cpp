@@ -12,8 +12,9 @@ void drawModel() {
   glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
   glColor4fv(modelColour);
 
-  // No buffer object is ever bound to GL_ARRAY_BUFFER or GL_ELEMENT_ARRAY_BUFFER in this
-  // program, so these pointers are read as addresses, not as offsets into a buffer.
+  // No buffer object is ever bound to GL_ARRAY_BUFFER or GL_ELEMENT_ARRAY_BUFFER in a
+  // fixed-function context, so these pointers are read as addresses, not as offsets into a
+  // buffer.
   glEnableClientState(GL_NORMAL_ARRAY);
   glEnableClientState(GL_VERTEX_ARRAY);
   glNormalPointer(GL_FLOAT, 0, modelNormals);
@@ -23,8 +24,9 @@ void drawModel() {
     glDrawElements(modelDraws[draw].mode, modelDraws[draw].count, GL_UNSIGNED_SHORT, indices);
     indices += modelDraws[draw].count;
   }
-  // Left enabled, the arrays would feed the model's vertices to the cube's immediate-mode
-  // drawing later in the frame.
+  // Off again, as they were: enabled arrays are read by every later glDrawArrays or
+  // glDrawElements, whatever it draws (immediate mode, as the cube is drawn, never reads
+  // them).
   glDisableClientState(GL_VERTEX_ARRAY);
   glDisableClientState(GL_NORMAL_ARRAY);
 }

@@ -7,34 +7,15 @@
 
 #include "frame/app_state.h"
 #include "gl/extension_entry_points.h"
+#include "gl/renderbuffer.h"
 #include "inspect/framebuffer_attachments.h"
 #include "inspect/framebuffer_status.h"
 #include "platform/context.h"
 
 namespace {
 
-GLuint makeRenderbuffer(GLsizei samples, GLenum format) {
-  const ExtensionEntryPoints& fbo = extensionEntryPoints;
-  GLuint renderbuffer = 0;
-  fbo.glGenRenderbuffers(1, &renderbuffer);
-  fbo.glBindRenderbuffer(GL_RENDERBUFFER, renderbuffer);
-  if (samples > 0) {
-    fbo.glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, renderTargetSize,
-                                         renderTargetSize);
-  } else {
-    fbo.glRenderbufferStorage(GL_RENDERBUFFER, format, renderTargetSize, renderTargetSize);
-  }
-  fbo.glBindRenderbuffer(GL_RENDERBUFFER, 0);
-  return renderbuffer;
-}
-
-GLint renderbufferSamples(GLuint renderbuffer) {
-  const ExtensionEntryPoints& fbo = extensionEntryPoints;
-  GLint samples = 0;
-  fbo.glBindRenderbuffer(GL_RENDERBUFFER, renderbuffer);
-  fbo.glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_SAMPLES, &samples);
-  fbo.glBindRenderbuffer(GL_RENDERBUFFER, 0);
-  return samples;
+GLuint makeTargetRenderbuffer(GLenum format, GLsizei samples) {
+  return makeRenderbuffer(format, samples, renderTargetSize, renderTargetSize);
 }
 
 }  // namespace
@@ -54,8 +35,8 @@ void createRenderTargets(const RenderTargetFormats& formats) {
 
   fbo.glGenFramebuffers(1, &state.msaaFramebuffer);
   fbo.glBindFramebuffer(GL_FRAMEBUFFER, state.msaaFramebuffer);
-  state.msaaColorRenderbuffer = makeRenderbuffer(state.msaaSamples, formats.colour);
-  state.msaaDepthRenderbuffer = makeRenderbuffer(state.msaaSamples, formats.depth);
+  state.msaaColorRenderbuffer = makeTargetRenderbuffer(formats.colour, state.msaaSamples);
+  state.msaaDepthRenderbuffer = makeTargetRenderbuffer(formats.depth, state.msaaSamples);
   fbo.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
                                 state.msaaColorRenderbuffer);
   fbo.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
@@ -63,7 +44,7 @@ void createRenderTargets(const RenderTargetFormats& formats) {
 
   fbo.glGenFramebuffers(1, &state.textureFramebuffer);
   fbo.glBindFramebuffer(GL_FRAMEBUFFER, state.textureFramebuffer);
-  state.textureDepthRenderbuffer = makeRenderbuffer(0, formats.depth);
+  state.textureDepthRenderbuffer = makeTargetRenderbuffer(formats.depth, 0);
   fbo.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
                              state.renderTexture, 0);
   fbo.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,

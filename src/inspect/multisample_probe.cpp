@@ -11,6 +11,7 @@
 
 #include "gl/entry_points.h"
 #include "gl/extension_entry_points.h"
+#include "gl/renderbuffer.h"
 #include "inspect/framebuffer_status.h"
 
 namespace {
@@ -156,27 +157,12 @@ struct Grant {
 };
 
 // A fresh renderbuffer each time: a refused request would leave an earlier one's storage.
-GLuint makeRenderbuffer(GLenum format, GLsizei samples, Grant* grant = nullptr) {
-  const ExtensionEntryPoints& fbo = extensionEntryPoints;
-  GLuint renderbuffer = 0;
-  fbo.glGenRenderbuffers(1, &renderbuffer);
-  fbo.glBindRenderbuffer(GL_RENDERBUFFER, renderbuffer);
-  clearErrors();
-  fbo.glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, probeSize, probeSize);
-  const GLenum error = takeError();
-  if (grant != nullptr) {
-    grant->error = error;
-    if (error == GL_NO_ERROR) {
-      fbo.glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_SAMPLES, &grant->samples);
-    }
-  }
-  fbo.glBindRenderbuffer(GL_RENDERBUFFER, 0);
-  return renderbuffer;
-}
-
 Grant askFor(GLenum format, GLsizei samples) {
   Grant grant;
-  GLuint renderbuffer = makeRenderbuffer(format, samples, &grant);
+  clearErrors();
+  GLuint renderbuffer = makeRenderbuffer(format, samples, probeSize, probeSize);
+  grant.error = takeError();
+  if (grant.error == GL_NO_ERROR) grant.samples = renderbufferSamples(renderbuffer);
   extensionEntryPoints.glDeleteRenderbuffers(1, &renderbuffer);
   return grant;
 }
@@ -189,8 +175,10 @@ struct ProbeFramebuffer {
 
   ProbeFramebuffer(GLenum format, GLsizei samples) {
     const ExtensionEntryPoints& fbo = extensionEntryPoints;
-    colour = makeRenderbuffer(format, samples);
-    depth = makeRenderbuffer(verdictDepthFormat, samples);
+    colour = makeRenderbuffer(format, samples, probeSize, probeSize);
+    depth = makeRenderbuffer(verdictDepthFormat, samples, probeSize, probeSize);
+    // A storage refused here is no answer of its own: the framebuffer's verdict says it.
+    clearErrors();
     fbo.glGenFramebuffers(1, &framebuffer);
     fbo.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     fbo.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
@@ -215,11 +203,7 @@ ColourVerdict judge(GLenum format, GLint samples) {
   fbo.glBindFramebuffer(GL_FRAMEBUFFER, multisample.framebuffer);
   verdict.status = fbo.glCheckFramebufferStatus(GL_FRAMEBUFFER);
 
-  GLuint resolveColour = 0;
-  fbo.glGenRenderbuffers(1, &resolveColour);
-  fbo.glBindRenderbuffer(GL_RENDERBUFFER, resolveColour);
-  fbo.glRenderbufferStorage(GL_RENDERBUFFER, format, probeSize, probeSize);
-  fbo.glBindRenderbuffer(GL_RENDERBUFFER, 0);
+  GLuint resolveColour = makeRenderbuffer(format, 0, probeSize, probeSize);
   GLuint resolve = 0;
   fbo.glGenFramebuffers(1, &resolve);
   fbo.glBindFramebuffer(GL_FRAMEBUFFER, resolve);
@@ -401,8 +385,10 @@ MultisampleProbe probeMultisampling(const DriverCaps& caps, bool fboSupported) {
   return probe;
 }
 
-void printMultisampleProbe(const MultisampleProbe& probe, std::ostream& out) {
-  out << "===== MULTISAMPLE PROBE =====\n";
+namespace {
+
+// The renderer, the version and the sample limits, then what the driver lacks.
+void printLimits(const MultisampleProbe& probe, std::ostream& out) {
   std::vector<std::vector<std::string>> rows = {{"GL_RENDERER", probe.renderer},
                                                 {"GL_VERSION", probe.version}};
   for (const SampleLimit& limit : probe.limits) {
@@ -410,12 +396,20 @@ void printMultisampleProbe(const MultisampleProbe& probe, std::ostream& out) {
   }
   printColumns(rows, out);
   for (const std::string& line : probe.missing) out << line << "\n";
+}
 
+// Whether any request was made: not without framebuffer objects.
+bool requestsMade(const MultisampleProbe& probe) {
+  return !probe.formats.empty() && !probe.formats.front().granted.empty();
+}
+
+// Per format: the counts it lists and, where requests were made, what each got.
+void printSampleCounts(const MultisampleProbe& probe, std::ostream& out) {
   GLint maxSamples = 0;
   for (const FormatProbe& format : probe.formats) {
     maxSamples = std::max(maxSamples, static_cast<GLint>(format.granted.size()));
   }
-  const bool asked = !probe.formats.empty() && !probe.formats.front().granted.empty();
+  const bool asked = requestsMade(probe);
 
   out << "\nSample counts per format: listed by glGetInternalformativ"
       << (asked ? ", and granted (GL_RENDERBUFFER_SAMPLES)\nfor each request from 1 up (- for a "
@@ -423,7 +417,7 @@ void printMultisampleProbe(const MultisampleProbe& probe, std::ostream& out) {
                 : ":\n");
   const std::string grantedHeader = "granted for 1.." + std::to_string(maxSamples);
   const std::string aboveHeader = "asking " + std::to_string(maxSamples + 1);
-  rows = {{"format", "listed"}};
+  std::vector<std::vector<std::string>> rows = {{"format", "listed"}};
   if (asked) {
     rows.front().push_back(grantedHeader);
     rows.front().push_back(aboveHeader);
@@ -442,36 +436,50 @@ void printMultisampleProbe(const MultisampleProbe& probe, std::ostream& out) {
     rows.push_back(row);
   }
   printColumns(rows, out);
+}
 
-  if (asked) {
-    out << "\nColour formats at each count granted, with a " << verdictDepthName
-        << " attachment;\nresolve: a blit into a single-sample target of the same format:\n";
-    rows = {{"format", "samples", "verdict", "resolve"}};
-    for (const FormatProbe& format : probe.formats) {
-      for (const ColourVerdict& verdict : format.verdicts) {
-        rows.push_back({format.name, std::to_string(verdict.samples),
-                        std::string(framebufferStatusMessage(verdict.status)),
-                        verdict.resolveError == GL_NO_ERROR
-                            ? "no GL error"
-                            : "raises " + glErrorName(verdict.resolveError)});
-      }
+// Each colour format at each count granted: the framebuffer's verdict and the resolve.
+void printVerdicts(const MultisampleProbe& probe, std::ostream& out) {
+  if (!requestsMade(probe)) return;
+  out << "\nColour formats at each count granted, with a " << verdictDepthName
+      << " attachment;\nresolve: a blit into a single-sample target of the same format:\n";
+  std::vector<std::vector<std::string>> rows = {{"format", "samples", "verdict", "resolve"}};
+  for (const FormatProbe& format : probe.formats) {
+    for (const ColourVerdict& verdict : format.verdicts) {
+      rows.push_back({format.name, std::to_string(verdict.samples),
+                      std::string(framebufferStatusMessage(verdict.status)),
+                      verdict.resolveError == GL_NO_ERROR
+                          ? "no GL error"
+                          : "raises " + glErrorName(verdict.resolveError)});
     }
-    printColumns(rows, out);
   }
+  printColumns(rows, out);
+}
 
-  if (!probe.positions.empty()) {
-    out << "\nSample positions inside a pixel (x, y from its bottom left corner):\n";
-    rows = {{"samples", "positions"}};
-    for (const SamplePositions& positions : probe.positions) {
-      std::string text;
-      for (const auto& position : positions.positions) {
-        if (!text.empty()) text += ' ';
-        text += formatPosition(position);
-      }
-      if (positions.positions.empty()) text = "(the framebuffer is not complete: none)";
-      rows.push_back({std::to_string(positions.samples), text});
+// Where the samples lie, one row per count.
+void printPositions(const MultisampleProbe& probe, std::ostream& out) {
+  if (probe.positions.empty()) return;
+  out << "\nSample positions inside a pixel (x, y from its bottom left corner):\n";
+  std::vector<std::vector<std::string>> rows = {{"samples", "positions"}};
+  for (const SamplePositions& positions : probe.positions) {
+    std::string text;
+    for (const auto& position : positions.positions) {
+      if (!text.empty()) text += ' ';
+      text += formatPosition(position);
     }
-    printColumns(rows, out);
+    if (positions.positions.empty()) text = "(the framebuffer is not complete: none)";
+    rows.push_back({std::to_string(positions.samples), text});
   }
+  printColumns(rows, out);
+}
+
+}  // namespace
+
+void printMultisampleProbe(const MultisampleProbe& probe, std::ostream& out) {
+  out << "===== MULTISAMPLE PROBE =====\n";
+  printLimits(probe, out);
+  printSampleCounts(probe, out);
+  printVerdicts(probe, out);
+  printPositions(probe, out);
   out.flush();
 }

@@ -2,7 +2,7 @@
 // blending or smoothing), so the dots come out in exactly their colour.
 #include "inspect/sample_position_picture.h"
 
-#include <GL/freeglut.h>
+#include <GL/glut.h>
 #include <GL/glext.h>
 
 #include <algorithm>
@@ -10,6 +10,7 @@
 #include <string>
 
 #include "gl/extension_entry_points.h"
+#include "gl/renderbuffer.h"
 #include "image/png_file.h"
 
 using Layout = SamplePictureLayout;
@@ -79,12 +80,8 @@ std::string writeSamplePositionPicture(const std::vector<SamplePositions>& posit
   const int width = Layout::width(squares);
   const int height = Layout::height(squares);
 
-  GLuint colour = 0;
+  GLuint colour = makeRenderbuffer(GL_RGBA8, 0, width, height);
   GLuint framebuffer = 0;
-  fbo.glGenRenderbuffers(1, &colour);
-  fbo.glBindRenderbuffer(GL_RENDERBUFFER, colour);
-  fbo.glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-  fbo.glBindRenderbuffer(GL_RENDERBUFFER, 0);
   fbo.glGenFramebuffers(1, &framebuffer);
   fbo.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   fbo.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);

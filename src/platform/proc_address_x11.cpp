@@ -1,12 +1,12 @@
-// Function lookup by name on X11, through the toolkit (glXGetProcAddressARB).
-#include <GL/freeglut.h>
+// Function lookup by name on X11: GLX's own glXGetProcAddressARB.
+#include <GL/glx.h>
 
 #include "platform/proc_address.h"
 
 namespace platform {
 
 ProcAddress lookUpProcAddress(const char* name) {
-  return reinterpret_cast<ProcAddress>(glutGetProcAddress(name));
+  return glXGetProcAddressARB(reinterpret_cast<const GLubyte*>(name));
 }
 
 }  // namespace platform

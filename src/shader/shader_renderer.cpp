@@ -3,6 +3,9 @@
 
 #include <cmath>
 #include <cstddef>
+#include <glm/glm.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
 #include <vector>
 
 #include "frame/app_state.h"
@@ -15,7 +18,6 @@
 #include "scene/cube_faces.h"
 #include "scene/lighting.h"
 #include "scene/model.h"
-#include "shader/matrix.h"
 #include "shader/shader_program.h"
 
 namespace {
@@ -264,10 +266,33 @@ void drawMesh(const Mesh& mesh, bool stripTable) {
   gl.glBindVertexArray(0);
 }
 
-void useMatrices(const Matrix4& projection, const Matrix4& modelView) {
+// The matrices are built as the fixed-function path's glTranslatef, glRotatef and
+// gluPerspective build them, so that both place things alike: products in single precision
+// like the driver's matrix stack; a turn's sine and cosine, and the projection, in double
+// and then rounded.
+glm::mat4 rotated(const glm::mat4& matrix, float degrees, const glm::vec3& axis) {
+  const double radians = double{degrees} * glm::pi<double>() / 180.0;
+  const glm::dmat4 turn = glm::rotate(glm::dmat4(1.0), radians, glm::dvec3(axis));
+  return matrix * glm::mat4(turn);
+}
+
+// `matrix` followed by one step of a view, as glTranslatef and glRotatef apply it.
+glm::mat4 applied(const glm::mat4& matrix, const ViewStep& step) {
+  const glm::vec3 vector(step.x, step.y, step.z);
+  return step.kind == ViewStep::Kind::move ? glm::translate(matrix, vector)
+                                           : rotated(matrix, step.degrees, vector);
+}
+
+glm::mat4 perspectiveMatrix(double fieldOfViewDegrees, double aspect, double nearDistance,
+                            double farDistance) {
+  return glm::mat4(
+      glm::perspective(glm::radians(fieldOfViewDegrees), aspect, nearDistance, farDistance));
+}
+
+void useMatrices(const glm::mat4& projection, const glm::mat4& modelView) {
   const ShaderEntryPoints& gl = shaderEntryPoints;
-  gl.glUniformMatrix4fv(scene.uniforms.projection, 1, GL_FALSE, projection.m);
-  gl.glUniformMatrix4fv(scene.uniforms.modelView, 1, GL_FALSE, modelView.m);
+  gl.glUniformMatrix4fv(scene.uniforms.projection, 1, GL_FALSE, glm::value_ptr(projection));
+  gl.glUniformMatrix4fv(scene.uniforms.modelView, 1, GL_FALSE, glm::value_ptr(modelView));
 }
 
 }  // namespace
@@ -299,11 +324,8 @@ void drawModelWithShadersAtSize(GLuint framebuffer, const ModelTurn& turn, GLsiz
   glClearColor(1, 1, 1, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-  // Moved down first, then turned: the model turns about the middle of its height.
-  const Matrix4 modelView = translationMatrix(0, 0, -modelDistance) *
-                            rotationMatrix(turn.x, 1, 0, 0) * rotationMatrix(turn.y, 0, 1, 0) *
-                            rotationMatrix(turn.z, 0, 0, 1) *
-                            translationMatrix(0, -modelCentreHeight, 0);
+  glm::mat4 modelView = applied(glm::mat4(1.0f), offscreenEye);
+  for (const ViewStep& step : modelPlacement(turn)) modelView = applied(modelView, step);
   gl.glUseProgram(scene.program);
   useMatrices(perspectiveMatrix(modelFieldOfViewDegrees, 1.0, modelNearDistance, modelFarDistance),
               modelView);
@@ -331,12 +353,14 @@ void drawCubeInViewport(const Viewport& viewport, GLuint texture) {
   const ShaderEntryPoints& gl = shaderEntryPoints;
 
   glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
-  const Matrix4 projection = perspectiveMatrix(windowFieldOfViewDegrees,
-                                               windowAspect(viewport.width, viewport.height),
-                                               windowNearDistance, windowFarDistance);
-  const Matrix4 modelView = translationMatrix(0, 0, -state.cameraDistance) *
-                            rotationMatrix(state.cameraAngleX, 1, 0, 0) *
-                            rotationMatrix(state.cameraAngleY, 0, 1, 0);
+  const glm::mat4 projection =
+      perspectiveMatrix(windowFieldOfViewDegrees, windowAspect(viewport.width, viewport.height),
+                        windowNearDistance, windowFarDistance);
+  glm::mat4 modelView(1.0f);
+  for (const ViewStep& step :
+       cameraView(state.cameraDistance, state.cameraAngleX, state.cameraAngleY)) {
+    modelView = applied(modelView, step);
+  }
   gl.glUseProgram(scene.program);
   useMatrices(projection, modelView);
   gl.glUniform4fv(scene.uniforms.materialColour, 1, cubeColour);

@@ -1,8 +1,7 @@
-// The shader renderer: the same frame as the fixed-function path - the turning model
-// into the 256 x 256 render texture through the four-sample framebuffer and a resolve
-// blit, its mipmaps, then the textured cube under the user's camera - drawn by one GLSL
-// program from vertex buffers and vertex arrays filled from the scene's own tables.
-// Serves GL 3.3 core and OpenGL ES 3.0 / WebGL2 alike.
+// The shader renderer: what the fixed-function path draws of the frame - the turning
+// model into the off-screen target, then the textured cube under the user's camera -
+// drawn by one GLSL program from vertex buffers and vertex arrays filled from the scene's
+// own tables. Serves GL 3.3 core and OpenGL ES 3.0 / WebGL2 alike.
 #pragma once
 
 #include <GL/gl.h>
@@ -14,9 +13,8 @@
 // framebuffer slots of extensionEntryPoints loaded. Builds the program, the buffers and
 // vertex arrays, the render texture and both render targets (createRenderTargets: their
 // ids go to appState, and their report, verdict and granted count are printed, as with
-// the fixed-function path). On a shader that
-// does not build it prints one
-// "[ERROR] " line with the driver's log and returns false.
+// the fixed-function path). On a shader that does not build it prints one "[ERROR] " line
+// with the driver's log and returns false.
 bool createShaderRenderer(ShaderDialect dialect);
 
 // The model turned by `turn` into the off-screen target `framebuffer`, which it binds,

@@ -1,0 +1,13 @@
+// Renderbuffers as every part of the program makes them: the render targets, the probe,
+// the sample-position picture and the benchmark's reference.
+#pragma once
+
+#include <GL/gl.h>
+
+// A renderbuffer of `format`, `width` x `height`, with storage for `samples` samples per
+// pixel (a request: the driver may grant more, or refuse it with a GL error), or one sample
+// at 0. Needs the framebuffer entry points. Leaves renderbuffer 0 bound.
+GLuint makeRenderbuffer(GLenum format, GLsizei samples, GLsizei width, GLsizei height);
+
+// The samples per pixel the driver granted the renderbuffer. Leaves renderbuffer 0 bound.
+GLint renderbufferSamples(GLuint renderbuffer);
