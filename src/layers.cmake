@@ -8,7 +8,7 @@
 set(MSAA_CUBE_LAYERS
   "0 platform"
   "1 timing   platform"
-  "1 image"
+  "1 image    platform"
   "2 gl       platform"
   "3 scene"
   "3 inspect  gl image"

@@ -2,6 +2,7 @@
 #include "desktop/command_line.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 
 #include "frame/aa_modes.h"
 #include "frame/app_state.h"
+#include "image/png_file.h"
 
 #ifndef MSAA_CUBE_VERSION
 #error "MSAA_CUBE_VERSION comes from the build (the CMake project version)"
@@ -94,6 +96,21 @@ constexpr std::string_view toolkitOptions =
     "-display DISPLAY, -direct, -indirect, -iconic, -gldebug, -sync, and -geometry WxH+X+Y,\n"
     "  which the window's own 800 x 600 at (100, 100) overrides";
 
+// freeglut's own errors about its options (its format strings, which take no arguments),
+// said as the program says its own.
+struct ToolkitUsageError {
+  std::string_view toolkitFormat;
+  std::string_view text;
+};
+
+constexpr ToolkitUsageError toolkitUsageErrors[] = {
+    {"-display parameter must be followed by display name", "-display needs a value (DISPLAY)"},
+    {"-geometry parameter must be followed by window geometry settings",
+     "-geometry needs a value (WxH+X+Y)"},
+    {"parameters ambiguity, -direct and -indirect cannot be both specified",
+     "-direct and -indirect exclude each other"},
+};
+
 std::string inQuotes(std::string_view text) { return "'" + std::string(text) + "'"; }
 
 std::string errorLine(std::string_view text) {
@@ -122,6 +139,22 @@ std::string countProblem(std::string_view text, int& value) {
   return "";
 }
 
+// A picture's file name must not read as an option (the value of "--screenshot --frames"
+// is a mistake, not a file) and must be a PNG's, as the file will be one.
+std::string pictureNameProblem(std::string_view name) {
+  if (name.front() == '-') {
+    return inQuotes(name) + " starts with '-' as options do (a file of that name: ./" +
+           std::string(name) + ")";
+  }
+  const std::string extension = std::filesystem::path(name).extension().string();
+  const bool png = std::equal(extension.begin(), extension.end(), ".png", ".png" + 4,
+                              [](char given, char wanted) {
+                                return std::tolower(static_cast<unsigned char>(given)) == wanted;
+                              });
+  if (!png) return inQuotes(name) + " does not end in .png";
+  return "";
+}
+
 // Stores a value into its target; empty on success, else what was wrong with it.
 std::string store(const OptionSpec& option, std::string_view value, CommandLine& line) {
   struct Visitor {
@@ -142,8 +175,9 @@ std::string store(const OptionSpec& option, std::string_view value, CommandLine&
       return problem;
     }
     std::string operator()(std::string CommandLineOptions::*target) const {
-      line.options.*target = std::string(value);
-      return "";
+      std::string problem = pictureNameProblem(value);
+      if (problem.empty()) line.options.*target = std::string(value);
+      return problem;
     }
     std::string operator()(Renderer CommandLineOptions::*target) const {
       for (const RendererName& entry : rendererNames) {
@@ -256,26 +290,20 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments, OtherArg
 
 std::string outputPathProblem(const std::string& path) {
   namespace fs = std::filesystem;
-  const fs::path file(path);
-  if (!file.has_filename()) return inQuotes(path) + " names no file";
-  const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
-
-  std::error_code error;
-  const fs::file_status folderStatus = fs::status(folder, error);
-  if (!fs::exists(folderStatus))
-    return "the folder " + inQuotes(folder.string()) + " does not exist";
-  if (!fs::is_directory(folderStatus)) return inQuotes(folder.string()) + " is not a folder";
-  if (fs::is_directory(fs::status(file, error))) return inQuotes(path) + " is a folder";
+  const PictureTarget target = pictureTargetFor(path);
+  if (!target.problem.empty()) return target.problem;
+  const fs::path folder = target.file.has_parent_path() ? target.file.parent_path() : fs::path(".");
 
   // Permission bits do not tell (an administrator, a read-only mount, access lists):
   // making a file does.
   std::random_device random;
   const fs::path trial =
-      folder / ("." + file.filename().string() + ".write-check-" + std::to_string(random()));
+      folder / ("." + target.file.filename().string() + ".write-check-" + std::to_string(random()));
   std::FILE* stream = std::fopen(trial.string().c_str(), "wb");
   if (stream == nullptr) return "the folder " + inQuotes(folder.string()) + " cannot be written";
   std::fclose(stream);
-  fs::remove(trial, error);
+  std::error_code ignored;
+  fs::remove(trial, ignored);
   return "";
 }
 
@@ -310,6 +338,11 @@ std::string helpText() {
     text += "  " + left + std::string(width - left.size() + 2, ' ') + help + "\n";
   }
 
+  text +=
+      "\nFILE.png must end in .png (any case) and not start with '-'. A link is followed to\n"
+      "the file it names. That file is replaced only once the picture is complete, and only\n"
+      "if it is a regular file: a folder, a device or a FIFO is refused before any drawing.\n";
+
   text += "\nToolkit options, taken by freeglut first:\n  " + std::string(toolkitOptions) + "\n";
 
   text += "\nKeys and mouse:\n";
@@ -321,12 +354,26 @@ std::string helpText() {
             "\n";
   }
   text +=
-      "\nExit status: 0 when all went well, 1 when a picture could not be written, 2 for a usage\n"
-      "error or a sample count above the driver's maximum.\n";
+      "\nExit status: 0 when all went well; 1 when the window could not be made (no display,\n"
+      "no OpenGL 3.3 core profile for --renderer core) or a picture could not be written; 2\n"
+      "for a usage error, the toolkit's options included, or a sample count above the\n"
+      "driver's maximum.\n";
   return text;
 }
 
 std::string versionText() { return std::string(programName) + " " + MSAA_CUBE_VERSION; }
+
+std::string toolkitUsageError(const char* toolkitFormat) {
+  for (const ToolkitUsageError& error : toolkitUsageErrors) {
+    if (error.toolkitFormat == toolkitFormat) return errorLine(error.text);
+  }
+  return "";
+}
+
+void exitWithUsageError(const std::string& error) {
+  std::cerr << error << "\n" << usageHint << std::endl;
+  std::exit(usageErrorStatus);
+}
 
 CommandLineOptions readCommandLineOrExit(int argc, char** argv, OtherArguments others) {
   std::vector<std::string> arguments;
@@ -347,8 +394,7 @@ CommandLineOptions readCommandLineOrExit(int argc, char** argv, OtherArguments o
       std::cout << versionText() << std::endl;
       std::exit(0);
     case CommandLineOutcome::usageError:
-      std::cerr << line.error << "\n" << usageHint << std::endl;
-      std::exit(usageErrorStatus);
+      exitWithUsageError(line.error);
     case CommandLineOutcome::run:
       break;
   }

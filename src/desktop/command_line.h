@@ -45,8 +45,9 @@ struct CommandLine {
 // the reading. Options are "--name value" or "--name=value"; "--" ends them.
 CommandLine parseCommandLine(const std::vector<std::string>& arguments, OtherArguments others);
 
-// Empty when a file can be created at `path`: its folder exists and takes a new file (one
-// is made and removed again to find out). Otherwise what stands in the way. Touches no GL.
+// Empty when a picture can be written at `path`: it, or the file a link there leads to,
+// is a regular file or absent (pictureTargetFor), and its folder takes a new file (one is
+// made and removed again to find out). Otherwise what stands in the way. Touches no GL.
 std::string outputPathProblem(const std::string& path);
 
 // The usage errors of output paths that cannot be written; empty when there are none.
@@ -63,6 +64,14 @@ inline constexpr const char* usageHint = "Try 'msaa-cube --help'.";
 
 // The exit status of a usage error, as getopt-based tools use it.
 inline constexpr int usageErrorStatus = 2;
+
+// The program's own usage error for one of the toolkit's errors (its format, as freeglut's
+// error function receives it), or empty when that error is not about the command line.
+std::string toolkitUsageError(const char* toolkitFormat);
+
+// Ends the process after a usage error: `error` (one line, no line end) and the hint on
+// standard error, status 2.
+[[noreturn]] void exitWithUsageError(const std::string& error);
 
 // Reads the command line at one stage of start-up, and ends the process where the
 // command line says so: the help or the version on standard output with status 0, a

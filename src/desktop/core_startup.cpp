@@ -32,11 +32,9 @@ namespace {
 }  // namespace
 
 void startUpCore(int argc, char** argv, const StartUpOptions& options) {
-  // Asked for before the window is made; freeglut falls back to nothing, so a driver
-  // without 3.3 core ends the program in glutCreateWindow with its own message.
-  glutInitContextVersion(3, 3);
-  glutInitContextProfile(GLUT_CORE_PROFILE);
-  setUpWindow(argc, argv, options);
+  StartUpOptions windowOptions = options;
+  windowOptions.coreProfile = true;
+  setUpWindow(argc, argv, windowOptions);
   // After setUpWindow's own release, so this one runs first at exit: the program and
   // buffers go before the render targets, while the context is still current.
   std::atexit(releaseCoreRenderer);

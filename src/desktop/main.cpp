@@ -39,6 +39,8 @@ int runProbe(const CommandLineOptions& options) {
   DriverCaps caps;
   caps.collect();
   const MultisampleProbe probe = probeMultisampling(caps, appState.fboSupported);
+  // A blank line between the start-up report and the probe, as between the report's parts.
+  std::cout << "\n";
   printMultisampleProbe(probe, std::cout);
   if (options.probePicturePath.empty()) return 0;
 

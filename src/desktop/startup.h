@@ -20,6 +20,9 @@ struct StartUpOptions {
   // msaaSamples was asked for: a count above the driver's maximum ends the process with
   // a message and status 2 before any render target is made.
   bool refuseSamplesAboveMaximum = false;
+  // The window's context is a GL 3.3 core-profile one; a driver that has none ends the
+  // process with a line saying so and status 1.
+  bool coreProfile = false;
 };
 
 // The whole start-up before the main loop, in order: the window, the GL state, the render
@@ -30,4 +33,6 @@ void startUp(int argc, char** argv, const StartUpOptions& options = {});
 
 // Toolkit initialisation, the window and the callbacks. Registers the release of the
 // render targets at exit right after the toolkit's own initialisation (see the .cpp).
+// The toolkit's errors end the process: its usage errors (-geometry without a value) as
+// the program's own do, with status 2; the others with its message and status 1.
 void setUpWindow(int argc, char** argv, const StartUpOptions& options = {});

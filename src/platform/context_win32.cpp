@@ -1,4 +1,5 @@
-// The current context on Windows, through WGL.
+// The current context on Windows, through WGL, which reports a context it cannot make by
+// returning none: nothing to set aside.
 #include <windows.h>
 
 #include "platform/context.h"
@@ -6,5 +7,8 @@
 namespace platform {
 
 bool hasCurrentContext() { return wglGetCurrentContext() != nullptr; }
+
+void setAsideContextRefusals() {}
+void stopSettingAsideContextRefusals() {}
 
 }  // namespace platform

@@ -1,6 +1,9 @@
 // msaa-cube in the browser: the shader renderer on a WebGL 2 canvas. The start-up
 // report goes to standard output, which the page shows in its report box; the MSAA
 // state, the pass time, the frame rate and the draw mode go to the page's own text.
+// The canvas takes the width the page gives it; its drawing buffer follows, one pixel
+// per device pixel. Where the program cannot start, the text over the canvas says why
+// and the buttons stay disabled.
 //
 //   space       toggle MSAA (also the page's MSAA button)
 //   d, D        filled -> wireframe -> points (also the page's draw-mode button)
@@ -10,6 +13,8 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <iostream>
@@ -26,6 +31,7 @@
 extern "C" {
 void msaaCubeToggleMsaa();
 void msaaCubeCycleDrawMode();
+void msaaCubeFitCanvas();
 }
 
 namespace {
@@ -38,6 +44,10 @@ std::uint8_t renderTexturePixels[renderTargetSize * renderTargetSize * 4];
 // Into the page's element of that id (web/page.js).
 EM_JS(void, showText, (const char* id, const char* text),
       { Module.msaaCubeShowText(UTF8ToString(id), UTF8ToString(text)); });
+
+// The page's side of starting and of failing to (web/page.js).
+EM_JS(void, pageStarted, (), { Module.msaaCubeStarted(); });
+EM_JS(void, pageFailed, (const char* message), { Module.msaaCubeFailed(UTF8ToString(message)); });
 
 void showMsaaState() {
   char line[64];
@@ -126,6 +136,24 @@ EM_BOOL onMouseEvent(int eventType, const EmscriptenMouseEvent* event, void* /*u
   }
 }
 
+// The drawing buffer at the canvas's size on screen in device pixels; the page's style
+// keeps that size 4:3, so the picture keeps its aspect at any width.
+void fitCanvasToLayout() {
+  double cssWidth = 0;
+  double cssHeight = 0;
+  if (emscripten_get_element_css_size(canvasSelector, &cssWidth, &cssHeight) !=
+      EMSCRIPTEN_RESULT_SUCCESS)
+    return;
+  const double pixelRatio = emscripten_get_device_pixel_ratio();
+  const auto width = static_cast<std::int32_t>(std::lround(cssWidth * pixelRatio));
+  const auto height = static_cast<std::int32_t>(std::lround(cssHeight * pixelRatio));
+  if (width <= 0 || height <= 0) return;
+  if (width == appState.windowWidth && height == appState.windowHeight) return;
+  appState.windowWidth = width;
+  appState.windowHeight = height;
+  emscripten_set_canvas_element_size(canvasSelector, width, height);
+}
+
 bool createContext() {
   EmscriptenWebGLContextAttributes attributes;
   emscripten_webgl_init_context_attributes(&attributes);
@@ -147,6 +175,28 @@ bool createContext() {
   return true;
 }
 
+// Reports what WebGL 2 gives and builds the renderer; false, with the reason in the
+// report, where it cannot.
+bool startRenderer() {
+  std::cout << "GL_VERSION: " << glString(GL_VERSION) << std::endl;
+  std::cout << "GL_RENDERER: " << glString(GL_RENDERER) << std::endl;
+  std::cout << "GL_SHADING_LANGUAGE_VERSION: " << glString(GL_SHADING_LANGUAGE_VERSION)
+            << std::endl;
+  if (!loadShaderEntryPoints()) {
+    std::cout << "[ERROR] WebGL 2 lacks a function the shader renderer needs." << std::endl;
+    return false;
+  }
+  appState.fboSupported = loadEntryPoints(extensionEntryPoints, framebufferEntryPointTable,
+                                          platform::lookUpProcAddress, inWebGl2);
+  if (!appState.fboSupported) {
+    // The shader renderer draws nothing without its render targets.
+    std::cout << "[ERROR] This WebGL 2 lacks framebuffer objects." << std::endl;
+    return false;
+  }
+  std::cout << "Video card supports framebuffer objects (core in WebGL 2)." << std::endl;
+  return createShaderRenderer(ShaderDialect::es3);
+}
+
 }  // namespace
 
 extern "C" {
@@ -161,6 +211,9 @@ EMSCRIPTEN_KEEPALIVE void msaaCubeCycleDrawMode() {
   showDrawMode();
 }
 
+// Called by the page whenever the canvas's size on screen changes.
+EMSCRIPTEN_KEEPALIVE void msaaCubeFitCanvas() { fitCanvasToLayout(); }
+
 // The last off-screen image, RGBA rows bottom first, renderTargetSize square.
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* msaaCubeReadRenderTexture() {
   extensionEntryPoints.glBindFramebuffer(GL_FRAMEBUFFER, appState.textureFramebuffer);
@@ -174,29 +227,15 @@ EMSCRIPTEN_KEEPALIVE const std::uint8_t* msaaCubeReadRenderTexture() {
 
 int main() {
   resetAppState();
-  if (!createContext()) return 1;
-  std::cout << "GL_VERSION: " << glString(GL_VERSION) << std::endl;
-  std::cout << "GL_RENDERER: " << glString(GL_RENDERER) << std::endl;
-  std::cout << "GL_SHADING_LANGUAGE_VERSION: " << glString(GL_SHADING_LANGUAGE_VERSION)
-            << std::endl;
-
-  if (!loadShaderEntryPoints()) {
-    std::cout << "[ERROR] WebGL 2 lacks a function the shader renderer needs." << std::endl;
+  if (!createContext()) {
+    pageFailed("WebGL 2 is not available");
     return 1;
   }
-  appState.fboSupported = loadEntryPoints(extensionEntryPoints, framebufferEntryPointTable,
-                                          platform::lookUpProcAddress, inWebGl2);
-  if (!appState.fboSupported) {
-    // The shader renderer draws nothing without its render targets.
-    std::cout << "[ERROR] This WebGL 2 lacks framebuffer objects." << std::endl;
+  if (!startRenderer()) {
+    pageFailed("This WebGL 2 lacks what the renderer needs");
     return 1;
   }
-  std::cout << "Video card supports framebuffer objects (core in WebGL 2)." << std::endl;
-  if (!createShaderRenderer(ShaderDialect::es3)) return 1;
-
-  appState.windowWidth = 800;
-  appState.windowHeight = 600;
-  emscripten_set_canvas_element_size(canvasSelector, appState.windowWidth, appState.windowHeight);
+  fitCanvasToLayout();
 
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE, onKeyDown);
   emscripten_set_mousedown_callback(canvasSelector, nullptr, EM_TRUE, onMouseEvent);
@@ -209,6 +248,7 @@ int main() {
   showMsaaState();
   showDrawMode();
   showText("key-hint", keyHint);
+  pageStarted();
   appState.animationStopwatch.start();
   emscripten_request_animation_frame_loop(onAnimationFrame, nullptr);
   return 0;

@@ -14,6 +14,7 @@
 #include "fixed/state.h"
 #include "frame/app_state.h"
 #include "support/gl_state_guard.h"
+#include "support/program_state.h"
 #include "support/stdout_capture.h"
 
 namespace {
@@ -62,18 +63,12 @@ std::string describeInputState() {
 class InputTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    fboSupportedByDriver = appState.fboSupported;
-    resetAppState();
-    appState.fboSupported = fboSupportedByDriver;
+    test_support::resetAppStateKeepingFboSupported();
     // Start-up leaves the filled mode's state: depth test and culling on.
     setUpGlState();
   }
-  void TearDown() override {
-    resetAppState();
-    appState.fboSupported = fboSupportedByDriver;
-  }
+  void TearDown() override { test_support::resetAppStateKeepingFboSupported(); }
 
-  bool fboSupportedByDriver = false;
   GlStateGuard glState;
 };
 

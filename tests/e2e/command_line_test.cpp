@@ -4,10 +4,12 @@
 // the display, so they run here with no display at all: a program that tried to open
 // a window would fail differently.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -71,9 +73,41 @@ void expectUsageError(const UsageErrorCase& usage, bool display) {
   EXPECT_EQ(run.out, "") << run.description;
 }
 
+namespace fs = std::filesystem;
+
+// What may stand where a picture is to go, made afresh in a folder of its own.
+struct RefusedPlaces {
+  std::string folder = test_support::freshTestFolder("refused-paths").string();
+
+  RefusedPlaces() {
+    fs::create_directories(folder + "/dir.png");
+    EXPECT_EQ(mkfifo((folder + "/fifo.png").c_str(), 0644), 0);
+    std::ofstream(folder + "/file.txt") << "a file\n";
+    fs::create_symlink("/dev/null", folder + "/null.png");
+    // The program's standard output is a pipe to the test.
+    fs::create_symlink("/dev/stdout", folder + "/stdout.png");
+    fs::create_symlink("no-such-folder/shot.png", folder + "/dangling.png");
+    fs::create_symlink("loop.png", folder + "/loop.png");
+  }
+
+  // All of it is still there as it was, and nothing else.
+  void expectUntouched() const {
+    EXPECT_EQ(test_support::namesIn(folder),
+              (std::vector<std::string>{"dangling.png", "dir.png", "fifo.png", "file.txt",
+                                        "loop.png", "null.png", "stdout.png"}));
+    EXPECT_TRUE(fs::is_directory(fs::symlink_status(folder + "/dir.png")));
+    EXPECT_TRUE(fs::is_fifo(fs::symlink_status(folder + "/fifo.png")));
+    for (const char* link : {"null.png", "stdout.png", "dangling.png", "loop.png"}) {
+      EXPECT_TRUE(fs::is_symlink(fs::symlink_status(folder + "/" + link))) << link;
+    }
+  }
+};
+
 TEST(CommandLineTest, UsageErrorsOfTheProgramsOwnOptionsNeedNoDisplay) {
   const std::string folder = outputFolder();
   const std::string missingFolder = folder + "/no-such-folder";
+  const RefusedPlaces places;
+  const std::string& at = places.folder;
   const UsageErrorCase cases[] = {
       {{"--bogus"}, "msaa-cube: unknown option '--bogus'"},
       {{"--samples=4", "--bogus=1"}, "msaa-cube: unknown option '--bogus'"},
@@ -100,7 +134,35 @@ TEST(CommandLineTest, UsageErrorsOfTheProgramsOwnOptionsNeedNoDisplay) {
       // Not even an administrator may create files there.
       {{"--probe-picture", "/proc/positions.png"},
        "msaa-cube: --probe-picture: the folder '/proc' cannot be written"},
-      {{"--screenshot", folder}, "msaa-cube: --screenshot: '" + folder + "' is a folder"},
+      // A picture's name: not one that reads as an option, and a PNG's.
+      {{"--screenshot", "--frames", "5"},
+       "msaa-cube: --screenshot: '--frames' starts with '-' as options do (a file of that "
+       "name: ./--frames)"},
+      {{"--probe-picture=-p.png"},
+       "msaa-cube: --probe-picture: '-p.png' starts with '-' as options do (a file of that "
+       "name: ./-p.png)"},
+      {{"--screenshot", "out.jpg"}, "msaa-cube: --screenshot: 'out.jpg' does not end in .png"},
+      {{"--screenshot", "shot"}, "msaa-cube: --screenshot: 'shot' does not end in .png"},
+      {{"--screenshot", "/dev/stdout"},
+       "msaa-cube: --screenshot: '/dev/stdout' does not end in .png"},
+      // What stands at the path, or where a link there leads: only a regular file or
+      // nothing, in a folder that exists, will do.
+      {{"--screenshot", at + "/dir.png"},
+       "msaa-cube: --screenshot: '" + at + "/dir.png' is a folder"},
+      {{"--screenshot", at + "/fifo.png"},
+       "msaa-cube: --screenshot: '" + at + "/fifo.png' is a FIFO"},
+      {{"--probe-picture", at + "/null.png"},
+       "msaa-cube: --probe-picture: '" + at + "/null.png' leads to a character device"},
+      {{"--screenshot", at + "/stdout.png"},
+       "msaa-cube: --screenshot: '" + at + "/stdout.png' leads to a FIFO"},
+      {{"--screenshot", at + "/dangling.png"},
+       "msaa-cube: --screenshot: '" + at + "/dangling.png' leads to '" + at +
+           "/no-such-folder/shot.png': the folder '" + at + "/no-such-folder' does not exist"},
+      {{"--screenshot", at + "/loop.png"},
+       "msaa-cube: --screenshot: '" + at +
+           "/loop.png' cannot be looked at: Too many levels of symbolic links"},
+      {{"--screenshot", at + "/file.txt/shot.png"},
+       "msaa-cube: --screenshot: '" + at + "/file.txt' is not a folder"},
       {{"--renderer"}, "msaa-cube: --renderer needs a value (NAME)"},
       {{"--renderer", "vulkan"}, "msaa-cube: --renderer: 'vulkan' is not fixed or core"},
       {{"--renderer=Core"}, "msaa-cube: --renderer: 'Core' is not fixed or core"},
@@ -131,6 +193,21 @@ TEST(CommandLineTest, UsageErrorsOfTheProgramsOwnOptionsNeedNoDisplay) {
     expectUsageError(usage, false);
   }
   EXPECT_FALSE(std::filesystem::exists(missingFolder));
+  places.expectUntouched();
+}
+
+// freeglut reads its own options in glutInit, before it opens the display; their errors
+// end the program as the program's own do.
+TEST(CommandLineTest, TheToolkitsUsageErrorsAreSaidAndEndedAsTheProgramsOwn) {
+  const UsageErrorCase cases[] = {
+      {{"-geometry"}, "msaa-cube: -geometry needs a value (WxH+X+Y)"},
+      {{"--samples", "2", "-display"}, "msaa-cube: -display needs a value (DISPLAY)"},
+      {{"-direct", "-indirect"}, "msaa-cube: -direct and -indirect exclude each other"},
+  };
+  for (const UsageErrorCase& usage : cases) {
+    SCOPED_TRACE(usage.message);
+    expectUsageError(usage, false);
+  }
 }
 
 TEST(CommandLineTest, WhatTheToolkitLeavesIsReadBeforeAnyWindow) {
@@ -187,6 +264,35 @@ TEST(CommandLineTest, HelpListsEveryOptionKeyAndButtonWithoutADisplay) {
     });
     EXPECT_TRUE(found) << entry << "\n" << run.out;
   }
+}
+
+// The block after "`build-run/msaa-cube --help`:" in the README, as the program prints it.
+TEST(CommandLineTest, TheReadmeShowsTheHelpAsTheProgramPrintsIt) {
+  const std::string readmePath = std::string(MSAA_CUBE_SOURCE_DIR) + "/README.md";
+  const std::vector<std::string> readme = test_support::readLines(readmePath);
+  const auto introduction = std::find_if(readme.begin(), readme.end(), [](const std::string& line) {
+    const std::string end = "--help`:";
+    return line.size() >= end.size() &&
+           line.compare(line.size() - end.size(), end.size(), end) == 0;
+  });
+  ASSERT_NE(introduction, readme.end()) << "no line ending in \"--help`:\" in " << readmePath;
+  // A Markdown code block: lines indented by four spaces, and empty lines inside it.
+  std::string shown;
+  for (auto line = introduction + 1; line != readme.end(); ++line) {
+    if (line->empty()) {
+      shown += "\n";
+    } else if (line->rfind("    ", 0) == 0) {
+      shown += line->substr(4) + "\n";
+    } else {
+      break;
+    }
+  }
+  while (shown.size() >= 2 && shown.compare(shown.size() - 2, 2, "\n\n") == 0) shown.pop_back();
+  shown.erase(0, shown.find_first_not_of('\n'));
+
+  const Finished run = runToEnd(launchWith({"--help"}, false));
+  EXPECT_TRUE(run.status.isSuccess()) << run.description;
+  EXPECT_EQ(shown, run.out) << readmePath;
 }
 
 TEST(CommandLineTest, VersionIsTheProjectsWithoutADisplay) {

@@ -1,6 +1,7 @@
-// The real program under faults and load: no X server to talk to, the two weak drivers
-// through a whole life, a storm of input with its resident memory watched, and a short
-// life with no argument vector at all.
+// The real program under faults and load: no X server to talk to, a driver without the
+// GL 3.3 core profile that --renderer core asks for, the two weak drivers through a whole
+// life, a storm of input with its resident memory watched, and a short life with no
+// argument vector at all.
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -108,6 +109,31 @@ INSTANTIATE_TEST_SUITE_P(Faults, NoDisplayTest,
                          ::testing::Values(NoDisplay{"DisplayUnset", true},
                                            NoDisplay{"NoServerOnTheDisplay", false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// --- No OpenGL 3.3 core profile ---------------------------------------------------------
+
+// Mesa then refuses the context with GLXBadFBConfig, which Xlib's default handler would
+// print raw before it ended the process.
+TEST(NoCoreProfileTest, TheShaderRendererSaysSoInOneLineOfItsOwnAndEndsWithOne) {
+  for (const char* version : {"2.1", "3.2"}) {
+    SCOPED_TRACE(version);
+    Launch launch = test_support::programLaunch("no-core-profile", {"--renderer", "core"});
+    launch.setEnv.emplace_back("MESA_GL_VERSION_OVERRIDE", version);
+    RunningProgram program(launch);
+    const std::optional<ExitStatus> status = program.process.waitForExit();
+    ASSERT_TRUE(status.has_value()) << program.describe();
+    EXPECT_TRUE(status->exited && status->code == 1) << program.describe();
+    EXPECT_EQ(program.process.stdoutText(), "") << program.describe();
+    const std::vector<std::string> lines =
+        test_support::completeLines(program.process.stderrText());
+    ASSERT_FALSE(lines.empty()) << program.describe();
+    EXPECT_EQ(lines.front(), "msaa-cube: this driver offers no OpenGL 3.3 core profile");
+    // A sanitized program may add its report after it.
+    if (!test_support::sanitizedBuild) {
+      EXPECT_EQ(lines.size(), 1u) << program.describe();
+    }
+  }
+}
 
 // --- The weak drivers through a whole life -------------------------------------------
 

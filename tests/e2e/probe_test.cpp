@@ -164,6 +164,14 @@ TEST_P(ProbeTest, ListsLimitsCountsVerdictsAndPositionsInAlignedColumns) {
       << "allowed: " << allowedErrorsNote(driver) << "\n"
       << run.description;
 
+  // The start-up report, a blank line, then the probe.
+  const std::vector<std::string> lines = completeLines(run.out);
+  const auto header = std::find(lines.begin(), lines.end(), "===== MULTISAMPLE PROBE =====");
+  ASSERT_NE(header, lines.end()) << run.out;
+  ASSERT_GE(header - lines.begin(), 2) << run.out;
+  EXPECT_EQ(*(header - 1), "") << run.out;
+  EXPECT_NE(*(header - 2), "") << run.out;
+
   const std::vector<Table> tables = tablesIn(run.out);
   const std::string max = std::to_string(driver.maxSamples);
   const Table* limits = nullptr;

@@ -1,8 +1,11 @@
-// The real program's --screenshot: K frames drawn as usual, then the window image written
-// and the program ended; and a write that fails on the way, which must report, end with
-// a failure and leave the file that was there as it was.
+// The real program's --screenshot: K frames drawn as usual, then the K-th frame's window
+// image written and the program ended; a link at the path followed; and a write that
+// fails on the way, which must report, end with a failure and leave the file that was
+// there as it was.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -18,34 +21,36 @@ namespace {
 
 namespace fs = std::filesystem;
 using test_support::completeLines;
+using test_support::freshTestFolder;
 using test_support::Launch;
-
-// An empty folder of its own for each test.
-fs::path freshFolder(const std::string& name) {
-  const fs::path folder = test_support::testOutputPath(name);
-  fs::remove_all(folder);
-  fs::create_directories(folder);
-  return folder;
-}
-
-std::vector<std::string> namesIn(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    names.push_back(entry.path().filename().string());
-  }
-  return names;
-}
+using test_support::namesIn;
 
 std::string contentsOf(const fs::path& path) {
   std::ifstream file(path, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
 }
 
-TEST(ScreenshotE2eTest, WritesTheWindowImageAfterTheFramesAskedForAndEnds) {
-  const fs::path folder = freshFolder("screenshot-e2e");
+// FNV-1a over the RGB bytes, rows bottom first: the hash the GL trace gives a read-back.
+std::string rgbHash(const test_support::Image& image) {
+  std::uint64_t hash = 0xcbf29ce484222325u;
+  for (const test_support::Rgba& pixel : image.pixels) {
+    for (const std::uint8_t byte : {pixel.r, pixel.g, pixel.b})
+      hash = (hash ^ byte) * 0x100000001b3u;
+  }
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+  return text;
+}
+
+TEST(ScreenshotE2eTest, WritesTheWindowImageOfTheKthFrameAndEnds) {
+  constexpr int frames = 5;
+  const fs::path folder = freshTestFolder("screenshot-e2e");
   const std::string path = (folder / "shot.png").string();
-  test_support::RunningProgram program(
-      test_support::programLaunch("screenshot", {"--screenshot", path, "--frames", "5"}));
+  const std::string tracePath = test_support::testOutputPath("screenshot-e2e-trace.txt");
+  Launch launch = test_support::programLaunch(
+      "screenshot", {"--screenshot", path, "--frames", std::to_string(frames)});
+  test_support::addGlTrace(launch, tracePath, /*frames=*/true);
+  test_support::RunningProgram program(launch);
   const auto status = program.process.waitForExit();
   ASSERT_TRUE(status && status->isSuccess()) << program.describe();
   EXPECT_EQ(test_support::glErrorLines(program.process.stderrText()), std::vector<std::string>{})
@@ -62,10 +67,53 @@ TEST(ScreenshotE2eTest, WritesTheWindowImageAfterTheFramesAskedForAndEnds) {
   const test_support::Rgba& middle = shot->at(400, 300);
   EXPECT_GT(middle.r + middle.g + middle.b, 300) << path;
   EXPECT_EQ(namesIn(folder), std::vector<std::string>{"shot.png"});
+
+  // K - 1 frames ended by their swaps, then the K-th read back before its swap, which it
+  // never reaches: the file holds exactly the pixels of that read-back.
+  std::vector<std::string> frameEvents;
+  for (const std::string& line : test_support::readLines(tracePath)) {
+    if (line.rfind("glXSwapBuffers", 0) == 0 || line.rfind("glReadPixels", 0) == 0) {
+      frameEvents.push_back(line);
+    }
+  }
+  std::vector<std::string> expected(frames - 1, "glXSwapBuffers context=yes");
+  expected.push_back("glReadPixels 0,0 800x600 GL_RGB fnv1a=" + rgbHash(*shot) + " context=yes");
+  EXPECT_EQ(frameEvents, expected) << "trace " << tracePath;
+}
+
+// A link at the path is followed to the file it names, which is written (made, when the
+// link dangles into a folder that exists); the link stays as it was.
+TEST(ScreenshotE2eTest, ThroughALinkTheFileItNamesIsWrittenAndTheLinkStays) {
+  const struct {
+    const char* name;
+    bool targetThere;
+  } cases[] = {{"to-a-file", true}, {"dangling", false}};
+  for (const auto& link : cases) {
+    SCOPED_TRACE(link.name);
+    const fs::path folder = freshTestFolder(std::string("screenshot-link-") + link.name);
+    const fs::path target = folder / "target.PNG";
+    if (link.targetThere) std::ofstream(target, std::ios::binary) << "an earlier picture\n";
+    const fs::path linkPath = folder / "shot.png";
+    fs::create_symlink("target.PNG", linkPath);
+
+    Launch launch =
+        test_support::programLaunch(std::string("screenshot-link-") + link.name,
+                                    {"--screenshot", linkPath.string(), "--frames", "2"});
+    test_support::RunningProgram program(launch);
+    const auto status = program.process.waitForExit();
+    ASSERT_TRUE(status && status->isSuccess()) << program.describe();
+
+    EXPECT_TRUE(fs::is_symlink(linkPath));
+    EXPECT_EQ(fs::read_symlink(linkPath), fs::path("target.PNG"));
+    const std::optional<test_support::Image> shot = test_support::loadPng(target.string());
+    ASSERT_TRUE(shot.has_value()) << target;
+    EXPECT_EQ(shot->width, 800);
+    EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"shot.png", "target.PNG"}));
+  }
 }
 
 TEST(ScreenshotE2eTest, AWriteThatFailsReportsAndLeavesTheEarlierFileAsItWas) {
-  const fs::path folder = freshFolder("screenshot-write-fails");
+  const fs::path folder = freshTestFolder("screenshot-write-fails");
   const fs::path path = folder / "shot.png";
   const std::string earlier = "an earlier picture\n";
   std::ofstream(path, std::ios::binary) << earlier;

@@ -20,6 +20,7 @@
 #include "support/gl_objects.h"
 #include "support/gl_state_guard.h"
 #include "support/image.h"
+#include "support/program_state.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ std::string describe(const Rgba& pixel) {
 class CubeTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    resetAppStateKeepingFbo();
+    test_support::resetAppStateKeepingFboSupported();
 
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
@@ -79,13 +80,7 @@ class CubeTest : public ::testing::Test {
 
   void TearDown() override {
     glDeleteTextures(1, &texture);
-    resetAppStateKeepingFbo();
-  }
-
-  static void resetAppStateKeepingFbo() {
-    const bool fboSupported = appState.fboSupported;
-    resetAppState();
-    appState.fboSupported = fboSupported;
+    test_support::resetAppStateKeepingFboSupported();
   }
 
   // The cube seen from `eye` toward its centre, `up` pointing up in the picture.

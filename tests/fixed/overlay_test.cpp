@@ -19,6 +19,7 @@
 #include "frame/app_state.h"
 #include "support/gl_state_guard.h"
 #include "support/image.h"
+#include "support/program_state.h"
 
 namespace {
 
@@ -112,9 +113,7 @@ void useWindowSize(int width, int height) {
 class OverlayTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    fboSupportedByDriver = appState.fboSupported;
-    resetAppState();
-    appState.fboSupported = fboSupportedByDriver;
+    test_support::resetAppStateKeepingFboSupported();
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_LIGHTING);
     glDisable(GL_TEXTURE_2D);
@@ -123,12 +122,8 @@ class OverlayTest : public ::testing::Test {
     while (glGetError() != GL_NO_ERROR) {
     }
   }
-  void TearDown() override {
-    resetAppState();
-    appState.fboSupported = fboSupportedByDriver;
-  }
+  void TearDown() override { test_support::resetAppStateKeepingFboSupported(); }
 
-  bool fboSupportedByDriver = false;
   GlStateGuard glState;
 };
 

@@ -14,12 +14,15 @@
 #include "gl/driver_caps.h"
 #include "gl/extension_entry_points.h"
 #include "platform/proc_address.h"
+#include "support/program_state.h"
 #include "support/stdout_capture.h"
 
 // Names a table row in test output.
 void PrintTo(const ExtensionEntryPoint& slot, std::ostream* out) { *out << slot.name; }
 
 namespace {
+
+using test_support::capsListing;
 
 // The program's own table: the 20 names in lookup order, each with its slot.
 using Slot = ExtensionEntryPoint;
@@ -48,16 +51,9 @@ class FramebufferEntryPointsTest : public ::testing::Test {
     withheldName = nullptr;
     requestedNames.clear();
   }
-  void TearDown() override { extensionEntryPoints = savedEntryPoints; }
 
-  const ExtensionEntryPoints savedEntryPoints = extensionEntryPoints;
+  test_support::EntryPointsGuard entryPoints;
 };
-
-DriverCaps capsListing(const char* extensionString) {
-  DriverCaps caps;
-  caps.collectFrom(extensionString);
-  return caps;
-}
 
 TEST_F(FramebufferEntryPointsTest, RealLookupFindsAllTwenty) {
   DriverCaps caps;

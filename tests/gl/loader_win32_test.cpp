@@ -11,6 +11,7 @@
 #include "gl/extension_entry_points.h"
 #include "gl/loader.h"
 #include "platform/proc_address.h"
+#include "support/program_state.h"
 #include "support/stdout_capture.h"
 
 namespace {
@@ -20,9 +21,8 @@ constexpr const char* madeUpName = "glMadeUpFramebufferFunctionEXT";
 class MadeUpEntryPointTest : public ::testing::TestWithParam<const char*> {
  protected:
   void SetUp() override { extensionEntryPoints = ExtensionEntryPoints{}; }
-  void TearDown() override { extensionEntryPoints = savedEntryPoints; }
 
-  const ExtensionEntryPoints savedEntryPoints = extensionEntryPoints;
+  test_support::EntryPointsGuard entryPoints;
 };
 
 // The program's table, with the name of the row for `replaced` made up; the row's slot

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "gl/driver_caps.h"
-#include "gl/extension_entry_points.h"
 #include "gl/loader.h"
 #include "platform/proc_address.h"
+#include "support/program_state.h"
 #include "support/stdout_capture.h"
 
 // Xlib's macros (Bool, None, ...) clash with GoogleTest's names: included last.
@@ -19,18 +19,13 @@
 
 namespace {
 
+using test_support::capsListing;
+
 class SwapControlTest : public ::testing::Test {
  protected:
   // The fakes stay in the slots no longer than the test.
-  void TearDown() override { extensionEntryPoints = savedEntryPoints; }
-  const ExtensionEntryPoints savedEntryPoints = extensionEntryPoints;
+  test_support::EntryPointsGuard entryPoints;
 };
-
-DriverCaps capsListing(const char* extensionString) {
-  DriverCaps caps;
-  caps.collectFrom(extensionString);
-  return caps;
-}
 
 std::vector<std::string> requestedNames;
 

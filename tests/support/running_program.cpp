@@ -125,9 +125,10 @@ void addPreload(Launch& launch, const std::string& library) {
   launch.setEnv.emplace_back("LD_PRELOAD", path);
 }
 
-void addGlTrace(Launch& launch, const std::string& traceFile) {
+void addGlTrace(Launch& launch, const std::string& traceFile, bool frames) {
   addPreload(launch, MSAA_CUBE_GL_TRACE);
   launch.setEnv.emplace_back("MSAA_CUBE_GL_TRACE_FILE", traceFile);
+  if (frames) launch.setEnv.emplace_back("MSAA_CUBE_GL_TRACE_FRAMES", "1");
   // The sanitizer runtime insists on coming first among the libraries loaded, and a
   // preloaded library comes before it; the preload is built with it, so that is safe.
   if (sanitizedBuild) addSanitizerOption(launch, "verify_asan_link_order=0");

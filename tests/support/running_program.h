@@ -46,8 +46,9 @@ Launch programLaunch(const std::string& tag, const std::vector<std::string>& arg
 // without them (in a folder of the temporary directory, removed when the test ends).
 void addPreload(Launch& launch, const std::string& library);
 
-// Adds the preload that records the program's GL deletions into `traceFile`.
-void addGlTrace(Launch& launch, const std::string& traceFile);
+// Adds the preload that records the program's GL deletions into `traceFile`, and with
+// `frames` also the end of each frame and each read-back (support/preload/gl_trace.cpp).
+void addGlTrace(Launch& launch, const std::string& traceFile, bool frames = false);
 
 // The lines in which Mesa reported a GL error, but those that contain one of `allowed`.
 std::vector<std::string> glErrorLines(const std::string& stderrText,

@@ -1,6 +1,7 @@
 // Paths in the test output folder.
 #include "support/test_output.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -13,6 +14,22 @@ std::string testOutputPath(const std::string& name) {
   const std::filesystem::path path = folder / name;
   std::filesystem::remove(path, ignored);
   return path.string();
+}
+
+std::filesystem::path freshTestFolder(const std::string& name) {
+  const std::filesystem::path folder = testOutputPath(name);
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  return folder;
+}
+
+std::vector<std::string> namesIn(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 }  // namespace test_support

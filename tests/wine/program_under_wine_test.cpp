@@ -179,28 +179,40 @@ TEST_F(WineTest, ASampleCountAskedForIsReportedAsGranted) {
   EXPECT_EQ(wine.programErrorLines(), std::vector<std::string>{}) << wine.describe();
 }
 
-// Options that end the program before any window: what it says, where, and its status.
+// Options that end the program before it draws: what it says, where, and its status.
 TEST_F(WineTest, OptionsThatEndItBeforeAWindowAsOnLinux) {
+  const std::string hint = "Try 'msaa-cube --help'.";
   const struct {
     std::vector<std::string> arguments;
+    std::vector<std::pair<std::string, std::string>> environment;
     std::string out;
     std::vector<std::string> errorLines;
-    bool succeeds;
+    int status;
   } cases[] = {
-      {{"--version"}, windowsLines({std::string("msaa-cube ") + MSAA_CUBE_VERSION}), {}, true},
-      {{"--samples", "four"},
+      {{"--version"}, {}, windowsLines({std::string("msaa-cube ") + MSAA_CUBE_VERSION}), {}, 0},
+      {{"--samples", "four"}, {}, "", {"msaa-cube: --samples: 'four' is not a number", hint}, 2},
+      {{"--bogus"}, {}, "", {"msaa-cube: unknown option '--bogus'", hint}, 2},
+      {{"--screenshot", "shot.jpg"},
+       {},
        "",
-       {"msaa-cube: --samples: 'four' is not a number", "Try 'msaa-cube --help'."},
-       false},
-      {{"--bogus"}, "", {"msaa-cube: unknown option '--bogus'", "Try 'msaa-cube --help'."}, false},
+       {"msaa-cube: --screenshot: 'shot.jpg' does not end in .png", hint},
+       2},
+      // freeglut's own, read in glutInit.
+      {{"-geometry"}, {}, "", {"msaa-cube: -geometry needs a value (WxH+X+Y)", hint}, 2},
+      // WGL refuses the context, where GLX raised an X error.
+      {{"--renderer", "core"},
+       {{"MESA_GL_VERSION_OVERRIDE", "2.1"}},
+       "",
+       {"msaa-cube: this driver offers no OpenGL 3.3 core profile"},
+       1},
   };
   for (const auto& run : cases) {
     SCOPED_TRACE(run.arguments.front());
-    WineProgram wine("options", {}, run.arguments);
+    WineProgram wine("options", run.environment, run.arguments);
     const std::optional<test_support::ExitStatus> status = wine.program.process.waitForExit();
     ASSERT_TRUE(status.has_value()) << wine.describe();
     EXPECT_TRUE(status->exited) << wine.describe();
-    EXPECT_EQ(status->isSuccess(), run.succeeds) << wine.describe();
+    EXPECT_EQ(status->code, run.status) << wine.describe();
     EXPECT_EQ(wine.program.process.stdoutText(), run.out) << wine.describe();
     EXPECT_EQ(wine.programErrorLines(), run.errorLines) << wine.describe();
   }
