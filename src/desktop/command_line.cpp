@@ -27,11 +27,11 @@ namespace {
 constexpr std::string_view programName = "msaa-cube";
 
 // Where an option's value goes: an outcome of its own (help, version), a switch, a count,
-// or a path.
+// a path, a renderer or a mode.
 using OptionTarget =
     std::variant<CommandLineOutcome, bool CommandLineOptions::*,
                  std::optional<int> CommandLineOptions::*, std::string CommandLineOptions::*,
-                 Renderer CommandLineOptions::*>;
+                 Renderer CommandLineOptions::*, ModeName CommandLineOptions::*>;
 
 struct OptionSpec {
   std::string_view name;
@@ -187,6 +187,10 @@ std::string store(const OptionSpec& option, std::string_view value, CommandLine&
       }
       return inQuotes(value) + " is not fixed or core";
     }
+    std::string operator()(ModeName CommandLineOptions::*target) const {
+      (line.options.*target).name = std::string(value);
+      return "";
+    }
   };
   return std::visit(Visitor{value, line}, option.target);
 }
@@ -201,15 +205,17 @@ CommandLine usageError(std::string text) {
 // The lab's options: mode names, and the shader renderer they belong to.
 std::string labProblem(const CommandLineOptions& options) {
   const std::string modes = std::string("(") + aaModeNames();
-  if (!options.aaMode.empty() && options.aaMode != "list" && findAaMode(options.aaMode) < 0) {
-    return "--aa: " + inQuotes(options.aaMode) + " is not a mode " + modes + ", or list)";
+  const std::string& aa = options.aaMode.name;
+  const std::string& compare = options.compareMode.name;
+  if (!aa.empty() && aa != "list" && findAaMode(aa) < 0) {
+    return "--aa: " + inQuotes(aa) + " is not a mode " + modes + ", or list)";
   }
-  if (!options.compareMode.empty() && findAaMode(options.compareMode) < 0) {
-    return "--compare: " + inQuotes(options.compareMode) + " is not a mode " + modes + ")";
+  if (!compare.empty() && findAaMode(compare) < 0) {
+    return "--compare: " + inQuotes(compare) + " is not a mode " + modes + ")";
   }
   const std::pair<std::string_view, bool> labOptions[] = {
-      {"--aa", !options.aaMode.empty()},
-      {"--compare", !options.compareMode.empty()},
+      {"--aa", !aa.empty()},
+      {"--compare", !compare.empty()},
       {"--loupe", options.loupe},
   };
   for (const auto& [name, given] : labOptions) {

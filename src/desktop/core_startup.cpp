@@ -75,17 +75,19 @@ int availableModeOrExit(const char* option, const std::string& name) {
 
 void applyLabOptions(const CommandLineOptions& options) {
   LabState& lab = labState;
-  if (options.aaMode == "list") {
+  const std::string& aa = options.aaMode.name;
+  const std::string& compare = options.compareMode.name;
+  if (aa == "list") {
     printAaModes(std::cout);
     std::exit(0);
   }
-  if (!options.aaMode.empty()) setLabModeA(availableModeOrExit("--aa", options.aaMode));
-  if (!options.compareMode.empty()) {
-    lab.mode[labHalfB] = availableModeOrExit("--compare", options.compareMode);
+  if (!aa.empty()) setLabModeA(availableModeOrExit("--aa", aa));
+  if (!compare.empty()) {
+    lab.mode[labHalfB] = availableModeOrExit("--compare", compare);
     lab.compare = true;
   }
   lab.loupe = options.loupe;
-  lab.shown = !options.aaMode.empty() || lab.compare || lab.loupe;
+  lab.shown = !aa.empty() || lab.compare || lab.loupe;
 }
 
 // The draw mode needs no applying here: the shader renderer reads it each frame.
