@@ -38,20 +38,8 @@ Launch launchWith(const std::vector<std::string>& arguments, bool display) {
   return launch;
 }
 
-struct Finished {
-  ExitStatus status;
-  std::string out;
-  std::string err;
-  std::string description;
-};
-
-Finished runToEnd(const Launch& launch) {
-  ChildProcess process(launch);
-  const std::optional<ExitStatus> status = process.waitForExit();
-  EXPECT_TRUE(status.has_value()) << process.describe();
-  return {status.value_or(ExitStatus{}), process.stdoutText(), process.stderrText(),
-          process.describe()};
-}
+using Finished = test_support::FinishedRun;
+using test_support::runToEnd;
 
 struct UsageErrorCase {
   std::vector<std::string> arguments;

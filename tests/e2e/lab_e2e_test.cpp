@@ -101,20 +101,8 @@ TEST(LabTest, EveryKeyChangesTheLabAndEveryModeIsDrawnWithoutAGlError) {
   expectNoGlError(program.process);
 }
 
-struct Finished {
-  ExitStatus status;
-  std::string out;
-  std::string err;
-  std::string description;
-};
-
-Finished runToEnd(const Launch& launch) {
-  ChildProcess process(launch);
-  const std::optional<ExitStatus> status = process.waitForExit();
-  EXPECT_TRUE(status.has_value()) << process.describe();
-  return {status.value_or(ExitStatus{}), process.stdoutText(), process.stderrText(),
-          process.describe()};
-}
+using Finished = test_support::FinishedRun;
+using test_support::runToEnd;
 
 // Every mode as half A beside the next one as half B, with the loupe: a few frames each,
 // then the window's picture.
