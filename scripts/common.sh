@@ -43,6 +43,10 @@ tour_packages=("${bench_packages[@]}" xdotool imagemagick)
 web_packages=("${run_packages[@]}" emscripten python3)
 web_test_packages=("${web_packages[@]}" chromium nodejs)
 test_packages+=(emscripten python3 chromium nodejs)
+# The command-line fuzzer (scripts/fuzz): clang with its libFuzzer and sanitizer runtimes,
+# and llvm's symbolizer for readable stacks.
+fuzz_packages=("${run_packages[@]}" clang libclang-rt-dev llvm)
+test_packages+=(clang libclang-rt-dev llvm)
 
 # Each script states every option of its build, so that what one script configured
 # never changes what another builds: the program alone for scripts/run (in build-run/),

@@ -46,10 +46,16 @@ serve_web() {
   exec python3 -m http.server "$port" --bind 127.0.0.1 --directory "$web_build_dir"
 }
 
-# run_web_tests: builds the page and runs its tests in headless Chromium.
-run_web_tests() {
+# prepare_web_tests: builds the page and installs what its tests (and its soak) run on.
+prepare_web_tests() {
   ensure_packages "${web_test_packages[@]}"
   command -v npm >/dev/null || ensure_packages npm
   build_web
-  (cd "$repo_root/tests/web" && npm ci --no-audit --no-fund --loglevel=error && node --test)
+  (cd "$repo_root/tests/web" && npm ci --no-audit --no-fund --loglevel=error)
+}
+
+# run_web_tests: builds the page and runs its tests in headless Chromium.
+run_web_tests() {
+  prepare_web_tests
+  (cd "$repo_root/tests/web" && node --test)
 }

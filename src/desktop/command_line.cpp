@@ -147,8 +147,9 @@ std::string pictureNameProblem(std::string_view name) {
            std::string(name) + ")";
   }
   const std::string extension = std::filesystem::path(name).extension().string();
-  const bool png = std::equal(extension.begin(), extension.end(), ".png", ".png" + 4,
-                              [](char given, char wanted) {
+  constexpr std::string_view pngExtension = ".png";
+  const bool png = std::equal(extension.begin(), extension.end(), pngExtension.begin(),
+                              pngExtension.end(), [](char given, char wanted) {
                                 return std::tolower(static_cast<unsigned char>(given)) == wanted;
                               });
   if (!png) return inQuotes(name) + " does not end in .png";
@@ -381,7 +382,7 @@ void exitWithUsageError(const std::string& error) {
   std::exit(usageErrorStatus);
 }
 
-CommandLineOptions readCommandLineOrExit(int argc, char** argv, OtherArguments others) {
+CommandLine readCommandLine(int argc, char** argv, OtherArguments others) {
   std::vector<std::string> arguments;
   for (int index = 1; index < argc && argv[index] != nullptr; ++index) {
     arguments.emplace_back(argv[index]);
@@ -391,7 +392,11 @@ CommandLineOptions readCommandLineOrExit(int argc, char** argv, OtherArguments o
     line.error = outputPathsError(line.options);
     if (!line.error.empty()) line.outcome = CommandLineOutcome::usageError;
   }
+  return line;
+}
 
+CommandLineOptions readCommandLineOrExit(int argc, char** argv, OtherArguments others) {
+  const CommandLine line = readCommandLine(argc, argv, others);
   switch (line.outcome) {
     case CommandLineOutcome::showHelp:
       std::cout << helpText() << std::flush;

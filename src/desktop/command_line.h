@@ -79,6 +79,10 @@ std::string toolkitUsageError(const char* toolkitFormat);
 // standard error, status 2.
 [[noreturn]] void exitWithUsageError(const std::string& error);
 
+// What readCommandLineOrExit below reads, returned instead of acted on: the same reading,
+// and before glutInit the output paths' check (a failure there is a usageError).
+CommandLine readCommandLine(int argc, char** argv, OtherArguments others);
+
 // Reads the command line at one stage of start-up, and ends the process where the
 // command line says so: the help or the version on standard output with status 0, a
 // usage error and the hint on standard error with status 2. Before glutInit it also

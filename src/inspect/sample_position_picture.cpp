@@ -2,7 +2,9 @@
 // blending or smoothing), so the dots come out in exactly their colour.
 #include "inspect/sample_position_picture.h"
 
-#include <GL/glut.h>
+// The toolkit's standard header alone, the one every build has: the page's build, with
+// Emscripten's headers, compiles this layer too.
+#include <GL/freeglut_std.h>
 #include <GL/glext.h>
 
 #include <algorithm>

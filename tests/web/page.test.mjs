@@ -5,40 +5,14 @@
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
-import http from 'node:http';
-import os from 'node:os';
 import path from 'node:path';
-import { fileURLToPath } from 'node:url';
-import puppeteer from 'puppeteer-core';
-
-const here = path.dirname(fileURLToPath(import.meta.url));
-const webBuild = process.env.MSAA_CUBE_WEB_BUILD ?? path.join(here, '..', '..', 'build-web');
-const chromium = process.env.MSAA_CUBE_CHROMIUM ?? '/usr/bin/chromium';
-const pageTimeout = 60_000;
-
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
+import { pageTimeout, serve, startChromium, webBuild } from './browser.mjs';
 
 let server;
 let browser;
 let page;
 const profiles = [];
 const consoleErrors = [];
-
-function serve(directory) {
-  return new Promise((resolve) => {
-    const httpServer = http.createServer((request, response) => {
-      const name = path.basename(new URL(request.url, 'http://localhost').pathname);
-      const file = path.join(directory, name);
-      if (!(path.extname(name) in types) || !fs.existsSync(file)) {
-        response.writeHead(404).end();
-        return;
-      }
-      response.writeHead(200, { 'Content-Type': types[path.extname(name)] });
-      fs.createReadStream(file).pipe(response);
-    });
-    httpServer.listen(0, '127.0.0.1', () => resolve(httpServer));
-  });
-}
 
 // Resolves after the page has drawn `count` more frames.
 function frames(count, on = page) {
@@ -129,24 +103,11 @@ function mixedOutlinePixels(image) {
   return count;
 }
 
-// Debian's Chromium, headless, WebGL 2 on SwiftShader unless an argument takes it away.
-function launchBrowser(extraArgs = []) {
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'msaa-cube-chromium-'));
-  profiles.push(profile);
-  const args = [
-    '--use-angle=swiftshader',
-    '--enable-unsafe-swiftshader',
-    '--no-first-run',
-    '--disable-background-networking',
-    '--disable-component-update',
-    '--disable-sync',
-    `--user-data-dir=${profile}`,
-    '--window-size=1000,1200',
-    ...extraArgs,
-  ];
-  // Chromium refuses its sandbox to root.
-  if (process.getuid?.() === 0) args.push('--no-sandbox');
-  return puppeteer.launch({ executablePath: chromium, headless: true, args });
+// A browser of the shared kind, with `extraArgs` too; its profile goes at the end.
+async function launchBrowser(extraArgs = []) {
+  const { browser: launched, userDataDir } = await startChromium(extraArgs);
+  profiles.push(userDataDir);
+  return launched;
 }
 
 // A new tab with the page loaded; its console errors and uncaught exceptions go to
