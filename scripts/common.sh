@@ -14,6 +14,10 @@ ensure_packages() {
   done
   ((${#missing[@]} == 0)) && return 0
   echo "Installing: ${missing[*]}"
+  if ((EUID != 0)) && ! command -v sudo >/dev/null; then
+    echo "Installing them needs root, and there is no sudo: run this as root, or install sudo" >&2
+    return 1
+  fi
   local sudo=()
   # A stage of scripts/test runs in the background of the terminal, where sudo could not
   # ask for a password: there it fails at once instead.

@@ -101,7 +101,7 @@ TEST_P(NoDisplayTest, TheToolkitSaysSoAndTheProgramFailsWithoutACrashOrAWordOfIt
   }
   EXPECT_EQ(readLines(tracePath), std::vector<std::string>{}) << "trace file " << tracePath;
   if (test_support::sanitizedBuild) {
-    EXPECT_TRUE(test_support::hasNoSanitizerFinding(process.stderrText()));
+    EXPECT_TRUE(test_support::hasNoSanitizerFinding(process));
   }
 }
 

@@ -12,8 +12,8 @@ namespace {
 
 constexpr std::string_view leakReportStart = "ERROR: LeakSanitizer: detected memory leaks";
 constexpr std::string_view leakHeadings[] = {"Direct leak of ", "Indirect leak of "};
-constexpr std::string_view unknownModule = "<unknown module>";
 constexpr std::string_view programBinaryName = "msaa-cube";
+constexpr std::string_view allocatorLibraryName = "libasan";
 
 // Any of these on standard error is a finding of its own, whatever the leaks.
 constexpr std::string_view findingMarkers[] = {
@@ -22,22 +22,6 @@ constexpr std::string_view findingMarkers[] = {
     "LeakSanitizer has encountered a fatal error",
     "LeakSanitizer does not work under ptrace",
 };
-
-// Libraries of the GL and X stack the driver brings in; a frame in one of them, like one
-// in the unloaded driver, is not the program's. Matched against the start of the file
-// name, but for the DRI drivers, whose names end alike.
-constexpr std::string_view driverLibraryPrefixes[] = {
-    "libGL",       // libGL, libGLX, libGLX_mesa, libGLdispatch (glvnd and Mesa)
-    "libglapi",    // Mesa's dispatch
-    "libgallium",  // Mesa's drivers, newer releases
-    "libLLVM",     // llvmpipe's code generator
-    "libdrm",      // Mesa's kernel interface, loaded even with software rendering
-    "libexpat",    // Mesa's driver configuration files
-    "libX",        // Xlib and its extensions
-    "libxcb",      // the X protocol under Xlib and Mesa's presentation
-    "libxshmfence",
-};
-constexpr std::string_view driverLibrarySuffix = "_dri.so";
 
 enum class FrameKind { allocator, program, driver, other };
 
@@ -66,36 +50,27 @@ std::string_view fileName(std::string_view path) {
   return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
-bool isDriverLibrary(std::string_view module) {
-  const std::string_view name = fileName(module);
-  if (contains(name, driverLibrarySuffix)) return true;
-  return std::any_of(std::begin(driverLibraryPrefixes), std::end(driverLibraryPrefixes),
-                     [&](std::string_view prefix) { return startsWith(name, prefix); });
+// The path of the module a frame ends in, "(/usr/lib/libfoo.so.1+0x1f00)"; empty for code
+// in no module, "(<unknown module>)" or "(<null>+0x0)". Function names may hold spaces and
+// parentheses, and so may the path of the checkout: the module is the last " (/" on a
+// line that ends in ")".
+std::string_view moduleOf(std::string_view frame) {
+  const std::size_t start = frame.rfind(" (/");
+  if (start == std::string_view::npos || frame.back() != ')') return {};
+  const std::string_view place = frame.substr(start + 2, frame.size() - start - 3);
+  return place.substr(0, place.rfind("+0x"));
 }
 
-// A frame ends in its place: "(module+0x1f00)" or "(<unknown module>)" when it is not
-// symbolized to a source line, else "file:line[:column]". Function names may hold spaces
-// and parentheses, and so may the path of the checkout: a module's place is the last
-// " (/" on a line that ends in ")", the program's sources are known by their folder.
-FrameKind kindOf(std::string_view frame) {
-  if (contains(frame, unknownModule)) return FrameKind::driver;
-  const std::size_t moduleStart = frame.rfind(" (/");
-  if (moduleStart != std::string_view::npos && frame.back() == ')') {
-    std::string_view module = frame.substr(moduleStart + 2, frame.size() - moduleStart - 3);
-    module = module.substr(0, module.rfind("+0x"));
-    const std::string_view name = fileName(module);
-    if (startsWith(name, "libasan")) return FrameKind::allocator;
-    // The UndefinedBehaviorSanitizer runtime allocates through its own allocator, never
-    // through these interceptors. Its name on the frame right after them is the report
-    // placing code that is no longer loaded (the driver's, its offset changing from run to
-    // run) in a module it still knows.
-    if (startsWith(name, "libubsan")) return FrameKind::driver;
-    if (name == programBinaryName) return FrameKind::program;
-    return isDriverLibrary(module) ? FrameKind::driver : FrameKind::other;
+FrameKind kindOf(std::string_view frame, const std::vector<std::string>& lateLibraries) {
+  const std::string_view module = moduleOf(frame);
+  const std::string_view name = fileName(module);
+  if (startsWith(name, allocatorLibraryName)) return FrameKind::allocator;
+  if (name == programBinaryName || contains(frame, " " + programSourceFolder())) {
+    return FrameKind::program;
   }
-  if (contains(frame, "/libsanitizer/")) return FrameKind::allocator;
-  if (contains(frame, " " + programSourceFolder())) return FrameKind::program;
-  return FrameKind::other;
+  const bool late =
+      std::find(lateLibraries.begin(), lateLibraries.end(), module) != lateLibraries.end();
+  return !module.empty() && late ? FrameKind::driver : FrameKind::other;
 }
 
 const char* ownerName(LeakOwner owner) {
@@ -150,10 +125,11 @@ std::vector<Leak> leaksIn(const std::string& text) {
   return leaks;
 }
 
-LeakOwner ownerOf(const Leak& leak) {
+LeakOwner ownerOf(const Leak& leak, const std::vector<std::string>& lateLibraries) {
   const auto anyFrameIs = [&](FrameKind kind) {
-    return std::any_of(leak.frames.begin(), leak.frames.end(),
-                       [&](const std::string& frame) { return kindOf(frame) == kind; });
+    return std::any_of(leak.frames.begin(), leak.frames.end(), [&](const std::string& frame) {
+      return kindOf(frame, lateLibraries) == kind;
+    });
   };
   if (anyFrameIs(FrameKind::program)) return LeakOwner::program;
   // A stack of the allocator alone says nothing about whose the memory is.
@@ -161,20 +137,24 @@ LeakOwner ownerOf(const Leak& leak) {
   return LeakOwner::unexplained;
 }
 
-::testing::AssertionResult hasNoSanitizerFinding(const std::string& stderrText) {
+::testing::AssertionResult hasNoSanitizerFinding(const std::string& stderrText,
+                                                 const std::vector<std::string>& lateLibraries) {
   std::ostringstream findings;
   for (std::string_view marker : findingMarkers) {
     if (contains(stderrText, marker)) findings << "the sanitizer reported \"" << marker << "\"\n";
   }
   for (const Leak& leak : leaksIn(stderrText)) {
-    const LeakOwner owner = ownerOf(leak);
+    const LeakOwner owner = ownerOf(leak, lateLibraries);
     if (owner == LeakOwner::driver) continue;
     findings << ownerName(owner) << ": " << leak.heading << "\n";
     for (const std::string& frame : leak.frames) findings << "    " << frame << "\n";
   }
   const std::string found = findings.str();
   if (found.empty()) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << found << "--- standard error ---\n" << stderrText;
+  ::testing::AssertionResult failure = ::testing::AssertionFailure();
+  failure << found << "--- libraries loaded after start-up ---\n";
+  for (const std::string& library : lateLibraries) failure << library << "\n";
+  return failure << "--- standard error ---\n" << stderrText;
 }
 
 }  // namespace test_support

@@ -34,6 +34,19 @@ void addSanitizerOption(Launch& launch, const std::string& option) {
   launch.setEnv.emplace_back("ASAN_OPTIONS", options + option);
 }
 
+// Where the preload that keeps every library loaded names those loaded after start-up,
+// in a file named by the process id (support/preload/keep_loaded.cpp).
+std::filesystem::path lateLibrariesFolder() {
+  static const std::filesystem::path folder = [] {
+    const std::filesystem::path path =
+        std::filesystem::path(MSAA_CUBE_TEST_OUTPUT_DIR) / "late-libraries";
+    std::error_code ignored;
+    std::filesystem::create_directories(path, ignored);
+    return path;
+  }();
+  return folder;
+}
+
 bool splitsPreloadList(const std::string& path) {
   return path.find_first_of(" :") != std::string::npos;
 }
@@ -91,9 +104,9 @@ Launch programLaunch(const std::string& tag, const std::vector<std::string>& arg
   launch.argv.insert(launch.argv.end(), arguments.begin(), arguments.end());
   launch.setEnv.emplace_back("MESA_DEBUG", "1");
   if (sanitizedBuild) {
-    // The leak check runs after Mesa has unloaded its driver, whose allocations are then
-    // reported too: the report is read at the end (hasNoSanitizerFinding), and a leak
-    // does not change the exit status. Any other finding ends the program by a signal.
+    // The driver's leaks are reported too: the report is read at the end
+    // (hasNoSanitizerFinding), and a leak does not change the exit status. Any other
+    // finding ends the program by a signal.
     const char* inherited = std::getenv("ASAN_OPTIONS");
     if (inherited == nullptr || std::string(inherited).find("detect_leaks") == std::string::npos) {
       addSanitizerOption(launch, "detect_leaks=1");
@@ -102,6 +115,12 @@ Launch programLaunch(const std::string& tag, const std::vector<std::string>& arg
     // As in the GL test binaries' main: the runtime's record of dynamic TLS can hold a
     // nonsense block for the driver, which crashes the leak check.
     addSanitizerOption(launch, "intercept_tls_get_addr=0");
+    // Every library stays loaded until the leak check, those loaded after start-up are
+    // named, and every frame of the report names its module, whatever the symbolizer:
+    // what tells the driver's leaks from the program's (leak_report.h).
+    addPreload(launch, MSAA_CUBE_KEEP_LOADED);
+    launch.setEnv.emplace_back("MSAA_CUBE_LATE_LIBRARIES_DIR", lateLibrariesFolder().string());
+    addSanitizerOption(launch, std::string("stack_trace_format='") + sanitizerFrameFormat + "'");
   }
   return launch;
 }
@@ -116,6 +135,10 @@ void addPreload(Launch& launch, const std::string& library) {
       return;
     }
   }
+  // The sanitizer runtime insists on coming first among the libraries loaded, and a
+  // preloaded library comes before it; the program still sets the runtime up before any
+  // library's constructor runs, so that is safe.
+  if (sanitizedBuild) addSanitizerOption(launch, "verify_asan_link_order=0");
   for (auto& [name, value] : launch.setEnv) {
     if (name == "LD_PRELOAD") {
       value += " " + path;
@@ -129,9 +152,15 @@ void addGlTrace(Launch& launch, const std::string& traceFile, bool frames) {
   addPreload(launch, MSAA_CUBE_GL_TRACE);
   launch.setEnv.emplace_back("MSAA_CUBE_GL_TRACE_FILE", traceFile);
   if (frames) launch.setEnv.emplace_back("MSAA_CUBE_GL_TRACE_FRAMES", "1");
-  // The sanitizer runtime insists on coming first among the libraries loaded, and a
-  // preloaded library comes before it; the preload is built with it, so that is safe.
-  if (sanitizedBuild) addSanitizerOption(launch, "verify_asan_link_order=0");
+}
+
+::testing::AssertionResult hasNoSanitizerFinding(const ChildProcess& process) {
+  const std::filesystem::path list =
+      lateLibrariesFolder() / (std::to_string(process.pid()) + ".txt");
+  const std::vector<std::string> lateLibraries = readLines(list.string());
+  std::error_code ignored;
+  std::filesystem::remove(list, ignored);
+  return hasNoSanitizerFinding(process.stderrText(), lateLibraries);
 }
 
 std::vector<std::string> glErrorLines(const std::string& stderrText,
@@ -155,7 +184,7 @@ RunningProgram::RunningProgram(const Launch& launch)
 RunningProgram::~RunningProgram() {
   // Only a program that ended by itself has written its whole report.
   if (!sanitizedBuild || !process.waitForExit(Milliseconds{0})) return;
-  EXPECT_TRUE(hasNoSanitizerFinding(process.stderrText())) << "program " << title;
+  EXPECT_TRUE(hasNoSanitizerFinding(process)) << "program " << title;
 }
 
 ::testing::AssertionResult RunningProgram::waitUntilDrawn(Milliseconds timeout) {

@@ -50,6 +50,10 @@ void addPreload(Launch& launch, const std::string& library);
 // `frames` also the end of each frame and each read-back (support/preload/gl_trace.cpp).
 void addGlTrace(Launch& launch, const std::string& traceFile, bool frames = false);
 
+// In the sanitized build, for a program started from programLaunch that has ended: its
+// standard error holds no sanitizer report but the driver's leaks (see leak_report.h).
+::testing::AssertionResult hasNoSanitizerFinding(const ChildProcess& process);
+
 // The lines in which Mesa reported a GL error, but those that contain one of `allowed`.
 std::vector<std::string> glErrorLines(const std::string& stderrText,
                                       const std::vector<std::string>& allowed = {});
