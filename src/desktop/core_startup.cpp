@@ -60,8 +60,6 @@ void startUpCore(int argc, char** argv, const StartUpOptions& options) {
 
 namespace {
 
-constexpr int loupeStep = 4;
-
 // A mode asked for on the command line that the driver cannot draw is not drawn.
 int availableModeOrExit(const char* option, const std::string& name) {
   const int mode = findAaMode(name);

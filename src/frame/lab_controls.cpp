@@ -13,6 +13,19 @@ void setLabModeA(int mode) {
   appState.msaaEnabled = mode == aaMsaa && appState.msaaAvailable;
 }
 
+bool chooseLabMode(int half, int mode) {
+  LabState& lab = labState;
+  if (mode < 0 || mode >= aaModeCount || !lab.available[mode]) return false;
+  lab.shown = true;
+  if (half == labHalfA) {
+    setLabModeA(mode);
+  } else {
+    lab.mode[labHalfB] = mode;
+  }
+  printLabState();
+  return true;
+}
+
 void nextLabMode(int half) {
   LabState& lab = labState;
   lab.shown = true;

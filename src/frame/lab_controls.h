@@ -3,8 +3,15 @@
 // half A. Each prints one line of the new state. No GL call.
 #pragma once
 
+// How far an arrow key moves the loupe's region, in texels.
+inline constexpr int loupeStep = 4;
+
 // Half A's mode; appState.msaaEnabled follows it (on for msaa alone).
 void setLabModeA(int mode);
+
+// A half to a mode picked by name or number (the page's selects), where the driver can
+// draw it; prints the new state. False, and nothing changed, where it cannot.
+bool chooseLabMode(int half, int mode);
 
 // The next mode after the half's current one that the driver can draw.
 void nextLabMode(int half);

@@ -164,13 +164,10 @@ void drawHalfLines(int half, int x) {
 
 }  // namespace
 
-AaDriver desktopAaDriver(const DriverCaps& caps) {
-  AaDriver driver;
-  glGetIntegerv(GL_MAJOR_VERSION, &driver.majorVersion);
-  glGetIntegerv(GL_MINOR_VERSION, &driver.minorVersion);
-  driver.sampleShadingExtension = caps.hasExtension("GL_ARB_sample_shading");
-  driver.timerQueries = driver.majorVersion * 10 + driver.minorVersion >= 33 ||
-                        caps.hasExtension("GL_ARB_timer_query");
+namespace {
+
+// The least of the texture, renderbuffer and viewport sizes; needs a current context.
+GLint largestTargetSize() {
   GLint textureSize = 0;
   GLint renderbufferSize = 0;
   GLint viewport[2] = {0, 0};
@@ -179,7 +176,29 @@ AaDriver desktopAaDriver(const DriverCaps& caps) {
   glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
   GLint least = textureSize;
   for (GLint size : {renderbufferSize, viewport[0], viewport[1]}) least = size < least ? size : least;
-  driver.maxTargetSize = least;
+  return least;
+}
+
+}  // namespace
+
+AaDriver desktopAaDriver(const DriverCaps& caps) {
+  AaDriver driver;
+  glGetIntegerv(GL_MAJOR_VERSION, &driver.majorVersion);
+  glGetIntegerv(GL_MINOR_VERSION, &driver.minorVersion);
+  driver.sampleShadingExtension = caps.hasExtension("GL_ARB_sample_shading");
+  driver.timerQueries = driver.majorVersion * 10 + driver.minorVersion >= 33 ||
+                        caps.hasExtension("GL_ARB_timer_query");
+  driver.maxTargetSize = largestTargetSize();
+  return driver;
+}
+
+AaDriver webGl2AaDriver(bool timerQueryExtension) {
+  AaDriver driver;
+  driver.dialect = ShaderDialect::es3;
+  driver.webGl = true;
+  driver.majorVersion = 3;
+  driver.timerQueries = timerQueryExtension;
+  driver.maxTargetSize = largestTargetSize();
   return driver;
 }
 
@@ -233,13 +252,13 @@ void drawLabCube() {
   glViewport(window.x, window.y, window.width, window.height);
 }
 
-void drawLabOverlays() {
+void drawLabInsets() {
   const LabState& state = labState;
-  const int halves = state.compare ? 2 : 1;
   if (state.compare) {
     fill({appState.windowWidth / 2 - dividerWidth / 2, 0, dividerWidth, appState.windowHeight}, 1);
   }
   if (state.loupe && lab.loupe.program != 0) {
+    const int halves = state.compare ? 2 : 1;
     for (int half = 0; half < halves; ++half) {
       const AaDestination image = destination(half);
       drawLoupe(state.compare ? halfViewport(half) : wholeWindow(), image.texture);
@@ -247,8 +266,14 @@ void drawLabOverlays() {
     const Viewport window = wholeWindow();
     glViewport(window.x, window.y, window.width, window.height);
   }
+}
+
+void drawLabOverlays() {
+  const LabState& state = labState;
+  drawLabInsets();
   drawOverlaysWithShaders();
   if (!state.shown) return;
+  const int halves = state.compare ? 2 : 1;
   for (int half = 0; half < halves; ++half) {
     drawHalfLines(half, half == labHalfA ? 1 : halfViewport(half).x + 4);
   }

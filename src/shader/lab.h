@@ -13,6 +13,9 @@
 
 // What a desktop GL context offers the lab; needs it current.
 AaDriver desktopAaDriver(const DriverCaps& caps);
+// What a WebGL 2 context offers: ES 3.0 without per-sample shading, timer queries where
+// EXT_disjoint_timer_query_webgl2 is enabled. Needs it current.
+AaDriver webGl2AaDriver(bool timerQueryExtension);
 
 // After createShaderRenderer: which modes the driver can draw, and why not, into
 // labState; half A's mode from the MSAA switch; the lab's entry points. Makes no GL
@@ -28,6 +31,9 @@ void printAaModes(std::ostream& out);
 void renderLabOffscreen(const ModelTurn& turn);
 void drawLabCube();
 void drawLabOverlays();
+// The overlays' GL parts alone, the divider and the loupe, for a front end that writes the
+// texts itself (the page).
+void drawLabInsets();
 
 // Half B's render texture, 0 before the compare view was first shown.
 GLuint labHalfBTexture();
