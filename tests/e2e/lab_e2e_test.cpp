@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/lab_picture.h"
 #include "support/running_program.h"
 
 namespace {
@@ -18,6 +19,7 @@ using test_support::ExitStatus;
 using test_support::Image;
 using test_support::Launch;
 using test_support::RunningProgram;
+using test_support::showsDivider;
 
 constexpr const char* labNamesItsRenderer = "the lab's cases name --renderer core themselves";
 
@@ -33,20 +35,6 @@ Launch labLaunch(const std::string& tag, std::vector<std::string> arguments) {
 void expectNoGlError(const ChildProcess& process) {
   EXPECT_EQ(test_support::glErrorLines(process.stderrText()), std::vector<std::string>{})
       << process.describe();
-}
-
-bool isWhite(const test_support::Rgba& pixel) {
-  return pixel.r >= 250 && pixel.g >= 250 && pixel.b >= 250;
-}
-
-// The compare view's divider: the two middle columns white from top to bottom.
-bool showsDivider(const Image& image) {
-  for (int y = 0; y < image.height; ++y) {
-    if (!isWhite(image.at(image.width / 2 - 1, y)) || !isWhite(image.at(image.width / 2, y))) {
-      return false;
-    }
-  }
-  return true;
 }
 
 struct KeyStep {

@@ -22,6 +22,7 @@
 #include "frame/render_targets.h"
 #include "gl/extension_entry_points.h"
 #include "gl/shader_entry_points.h"
+#include "inspect/supersampled_reference.h"
 #include "shader/shader_renderer.h"
 #include "shader/text_overlay.h"
 #include "support/image.h"
@@ -33,15 +34,8 @@ using test_support::Rgba;
 using test_support::SavedOnFailure;
 
 constexpr int imageSize = renderTargetSize;
-constexpr int blockSize = 16;
-constexpr int referenceSize = imageSize * blockSize;
 // Turns of the animation that show the teapot's outline from different sides.
 constexpr float measuredTurns[] = {0.0f, 3.0f, 7.0f, 12.0f};
-
-struct ReferencePixel {
-  double rgb[3] = {0, 0, 0};
-  bool mixed = false;  // its block holds both background and model
-};
 
 class LabTest : public ::testing::Test {
  protected:
@@ -125,75 +119,18 @@ int LabTest::coreWindow = 0;
 bool LabTest::built = false;
 AppState* LabTest::savedState = nullptr;
 
-// The same turn drawn by the shader renderer at 16 times the size, single-sampled, each
-// 16 x 16 block averaged: the image of 256 samples a pixel. Read a row of blocks at a time.
-std::vector<ReferencePixel> referenceImage(const ModelTurn& turn) {
-  const ExtensionEntryPoints& fbo = extensionEntryPoints;
-  GLuint framebuffer = 0;
-  GLuint renderbuffers[2] = {0, 0};
-  fbo.glGenFramebuffers(1, &framebuffer);
-  fbo.glGenRenderbuffers(2, renderbuffers);
-  fbo.glBindRenderbuffer(GL_RENDERBUFFER, renderbuffers[0]);
-  fbo.glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, referenceSize, referenceSize);
-  fbo.glBindRenderbuffer(GL_RENDERBUFFER, renderbuffers[1]);
-  fbo.glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, referenceSize, referenceSize);
-  fbo.glBindRenderbuffer(GL_RENDERBUFFER, 0);
-  fbo.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-  fbo.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
-                                renderbuffers[0]);
-  fbo.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
-                                renderbuffers[1]);
-  drawModelWithShadersAtSize(framebuffer, turn, referenceSize);
-
-  std::vector<ReferencePixel> pixels(static_cast<std::size_t>(imageSize) * imageSize);
-  std::vector<std::uint8_t> colour(static_cast<std::size_t>(referenceSize) * blockSize * 4);
-  std::vector<float> depth(static_cast<std::size_t>(referenceSize) * blockSize);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  for (int blockY = 0; blockY < imageSize; ++blockY) {
-    glReadPixels(0, blockY * blockSize, referenceSize, blockSize, GL_RGBA, GL_UNSIGNED_BYTE,
-                 colour.data());
-    glReadPixels(0, blockY * blockSize, referenceSize, blockSize, GL_DEPTH_COMPONENT, GL_FLOAT,
-                 depth.data());
-    for (int blockX = 0; blockX < imageSize; ++blockX) {
-      ReferencePixel& pixel = pixels[static_cast<std::size_t>(blockY) * imageSize + blockX];
-      int covered = 0;
-      for (int row = 0; row < blockSize; ++row) {
-        for (int column = 0; column < blockSize; ++column) {
-          const std::size_t sample =
-              static_cast<std::size_t>(row) * referenceSize + blockX * blockSize + column;
-          for (int channel = 0; channel < 3; ++channel) {
-            pixel.rgb[channel] += colour[sample * 4 + channel] / (255.0 * blockSize * blockSize);
-          }
-          // The background keeps the cleared depth.
-          if (depth[sample] < 1.0f) ++covered;
-        }
-      }
-      pixel.mixed = covered > 0 && covered < blockSize * blockSize;
-    }
-  }
-  fbo.glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  fbo.glDeleteFramebuffers(1, &framebuffer);
-  fbo.glDeleteRenderbuffers(2, renderbuffers);
-  return pixels;
+// The same turn drawn by the shader renderer at the reference's size.
+void drawReference(GLuint framebuffer, GLsizei size, const void* context) {
+  drawModelWithShadersAtSize(framebuffer, *static_cast<const ModelTurn*>(context), size);
 }
 
-// Root mean square difference over the reference's mixed pixels, RGB in 0 to 1.
+std::vector<ReferencePixel> referenceImage(const ModelTurn& turn) {
+  return supersampledReference(imageSize, drawReference, &turn);
+}
+
 double edgeError(const Image& image, const std::vector<ReferencePixel>& reference) {
-  double sum = 0;
-  int count = 0;
-  for (int y = 0; y < imageSize; ++y) {
-    for (int x = 0; x < imageSize; ++x) {
-      const ReferencePixel& wanted = reference[static_cast<std::size_t>(y) * imageSize + x];
-      if (!wanted.mixed) continue;
-      const Rgba& got = image.at(x, y);
-      const double channels[3] = {got.r / 255.0, got.g / 255.0, got.b / 255.0};
-      for (int channel = 0; channel < 3; ++channel) {
-        sum += (channels[channel] - wanted.rgb[channel]) * (channels[channel] - wanted.rgb[channel]);
-      }
-      ++count;
-    }
-  }
-  return count > 0 ? std::sqrt(sum / (3.0 * count)) : 0.0;
+  return ::edgeError(reinterpret_cast<const std::uint8_t*>(image.pixels.data()), sizeof(Rgba),
+                     reference, imageSize);
 }
 
 TEST_F(LabTest, EveryModesEdgeErrorLiesBetweenOffsAndTheReferencesAndSsaa4BeatsMsaa) {

@@ -525,7 +525,7 @@ function labControls(tab = page) {
 
 const timeLine = /^CPU \d+\.\d{3} ms, GPU (\d+\.\d{3} ms|-)$/;
 
-test('the selects list every mode; per-sample shading is disabled there with its reason', async () => {
+test('the selects list every mode; per-sample shading is disabled there with its reason', async (t) => {
   for (const id of ['lab-mode-a', 'lab-mode-b']) {
     const options = await page.$$eval(`#${id} option`, (all) =>
       all.map((option) => ({ text: option.textContent, disabled: option.disabled })),
@@ -555,7 +555,9 @@ test('the selects list every mode; per-sample shading is disabled there with its
     halfBShown: false,
   });
   assert.equal(await text('lab-a-mode'), 'A: msaa, 4 samples per pixel');
-  assert.match(await text('lab-a-time'), timeLine);
+  const times = await text('lab-a-time');
+  t.diagnostic(`half A's pass: ${times}`);
+  assert.match(times, timeLine);
   // Nothing the key skips, nor the select, can be picked by hand either.
   await page.evaluate(() => Module._msaaCubeChooseLabMode(0, 2));
   assert.equal(await text('lab-a-mode'), 'A: msaa, 4 samples per pixel');
