@@ -523,6 +523,15 @@ function labControls(tab = page) {
   }));
 }
 
+// As the page starts, and as each test leaves it.
+const labAtStart = {
+  modeA: labModeNumber('msaa'),
+  modeB: labModeNumber('off'),
+  compare: false,
+  loupe: false,
+  halfBShown: false,
+};
+
 const timeLine = /^CPU \d+\.\d{3} ms, GPU (\d+\.\d{3} ms|-)$/;
 
 test('the selects list every mode; per-sample shading is disabled there with its reason', async (t) => {
@@ -547,13 +556,7 @@ test('the selects list every mode; per-sample shading is disabled there with its
     await text('lab-unavailable'),
     'msaa-sample-shading is unavailable here: WebGL 2 has no per-sample shading.',
   );
-  assert.deepEqual(await labControls(), {
-    modeA: labModeNumber('msaa'),
-    modeB: labModeNumber('off'),
-    compare: false,
-    loupe: false,
-    halfBShown: false,
-  });
+  assert.deepEqual(await labControls(), labAtStart);
   assert.equal(await text('lab-a-mode'), 'A: msaa, 4 samples per pixel');
   const times = await text('lab-a-time');
   t.diagnostic(`half A's pass: ${times}`);
@@ -691,13 +694,7 @@ test('compare shows two halves of the same turn with a divider, the loupe an ins
   await page.keyboard.press('Z');
   await page.keyboard.press('c');
   await page.select('#lab-mode-b', labModeNumber('off'));
-  assert.deepEqual(await labControls(), {
-    modeA: labModeNumber('msaa'),
-    modeB: labModeNumber('off'),
-    compare: false,
-    loupe: false,
-    halfBShown: false,
-  });
+  assert.deepEqual(await labControls(), labAtStart);
 });
 
 test('no console error in the whole session', () => {
