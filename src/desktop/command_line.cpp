@@ -113,8 +113,26 @@ constexpr ToolkitUsageError toolkitUsageErrors[] = {
 
 std::string inQuotes(std::string_view text) { return "'" + std::string(text) + "'"; }
 
+// A usage error is one line whatever the arguments it quotes hold: control characters are
+// written as C escapes (a newline in an argument would otherwise start a line of its own).
 std::string errorLine(std::string_view text) {
-  return std::string(programName) + ": " + std::string(text);
+  std::string line = std::string(programName) + ": ";
+  for (const char character : text) {
+    const auto byte = static_cast<unsigned char>(character);
+    if (character == '\n') {
+      line += "\\n";
+    } else if (character == '\t') {
+      line += "\\t";
+    } else if (byte < 0x20 || byte == 0x7f) {
+      constexpr char hexDigits[] = "0123456789abcdef";
+      line += "\\x";
+      line += hexDigits[byte >> 4];
+      line += hexDigits[byte & 0xf];
+    } else {
+      line += character;
+    }
+  }
+  return line;
 }
 
 const OptionSpec* findOption(std::string_view name) {

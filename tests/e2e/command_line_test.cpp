@@ -104,6 +104,9 @@ TEST(CommandLineTest, UsageErrorsOfTheProgramsOwnOptionsNeedNoDisplay) {
       {{"--samples", "four"}, "msaa-cube: --samples: 'four' is not a number"},
       {{"--samples", "4x"}, "msaa-cube: --samples: '4x' is not a whole number"},
       {{"--samples", "2.5"}, "msaa-cube: --samples: '2.5' is not a whole number"},
+      // Still one line when the argument holds control characters.
+      {{"--samples", "4\nx\t\x1b"}, "msaa-cube: --samples: '4\\nx\\t\\x1b' is not a whole number"},
+      {{"--bogus\n"}, "msaa-cube: unknown option '--bogus\\n'"},
       {{"--samples", "0"}, "msaa-cube: --samples: '0' is not 1 or more"},
       {{"--samples=-2"}, "msaa-cube: --samples: '-2' is not 1 or more"},
       {{"--samples", "2147483648"}, "msaa-cube: --samples: '2147483648' is too large"},

@@ -56,7 +56,8 @@ std::string somethingInWorkingFolder() {
 void checkReading(const CommandLine& line) {
   const bool usageError = line.outcome == CommandLineOutcome::usageError;
   require(usageError == !line.error.empty(), "a usage error has a line, and nothing else has one");
-  require(line.error.empty() || line.error.back() != '\n', "the usage error's line has a line end");
+  require(line.error.find_first_of("\n\r") == std::string::npos,
+          "the usage error is more than one line");
 }
 
 }  // namespace
