@@ -1,38 +1,24 @@
-// GL_TIME_ELAPSED queries through entry points looked up at run time: the GL headers do
-// not declare these functions without prototypes switched on, and not every driver has them.
+// GL_TIME_ELAPSED queries through the lab's entry points, looked up at run time: the GL
+// headers do not declare these functions without prototypes switched on, and not every
+// driver has them.
 #include "gpu_timer.h"
 
 #include <GL/glext.h>
 
-#include "gl/entry_points.h"
+#include "gl/lab_entry_points.h"
 
 namespace bench {
 
 namespace {
 
-struct QueryEntryPoints {
-  PFNGLGENQUERIESPROC glGenQueries = nullptr;
-  PFNGLDELETEQUERIESPROC glDeleteQueries = nullptr;
-  PFNGLBEGINQUERYPROC glBeginQuery = nullptr;
-  PFNGLENDQUERYPROC glEndQuery = nullptr;
-  PFNGLGETQUERYOBJECTUI64VPROC glGetQueryObjectui64v = nullptr;
-};
-
-constexpr EntryPoint<QueryEntryPoints> queryEntryPointTable[] = {
-    MSAA_CUBE_ENTRY_POINT(QueryEntryPoints, glGenQueries),
-    MSAA_CUBE_ENTRY_POINT(QueryEntryPoints, glDeleteQueries),
-    MSAA_CUBE_ENTRY_POINT(QueryEntryPoints, glBeginQuery),
-    MSAA_CUBE_ENTRY_POINT(QueryEntryPoints, glEndQuery),
-    MSAA_CUBE_ENTRY_POINT(QueryEntryPoints, glGetQueryObjectui64v),
-};
-
-QueryEntryPoints entryPoints;
+const LabEntryPoints& entryPoints = labEntryPoints;
 
 }  // namespace
 
 GpuTimer::GpuTimer(const DriverCaps& caps) {
   if (!caps.hasExtension("GL_ARB_timer_query")) return;
-  if (!loadEntryPoints(entryPoints, queryEntryPointTable)) return;
+  loadLabEntryPoints();
+  if (!labQueriesLoaded()) return;
   entryPoints.glGenQueries(1, &query);
 }
 

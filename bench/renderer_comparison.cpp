@@ -14,11 +14,15 @@
 
 #include "desktop/startup.h"
 #include "fixed/renderer.h"
+#include "frame/aa_modes.h"
 #include "frame/app_state.h"
+#include "frame/lab_controls.h"
 #include "gl/driver_caps.h"
 #include "gl/shader_entry_points.h"
 #include "gpu_timer.h"
 #include "program_window.h"
+#include "shader/lab.h"
+#include "shader/pass_timer.h"
 #include "shader/renderer.h"
 #include "shader/shader_renderer.h"
 #include "shader/text_overlay.h"
@@ -113,6 +117,17 @@ Times measure(Frame frame, GpuTimer& timer, int frames) {
   return times;
 }
 
+void printLabRow(std::ostream& out, const char* mode, const char* what, const Times& times) {
+  char line[128];
+  char gpu[16] = "n/a";
+  if (times.gpuMs >= 0) std::snprintf(gpu, sizeof gpu, "%8.3f", times.gpuMs);
+  char label[64];
+  std::snprintf(label, sizeof label, "%s %s", mode, what);
+  std::snprintf(line, sizeof line, "%-28s %8.3f %8s %11.3f\n", label, times.cpuMs, gpu,
+                times.completeMs);
+  out << line;
+}
+
 void printRow(std::ostream& out, const char* renderer, const Size& size, const Times& times) {
   char line[128];
   char gpu[16] = "n/a";
@@ -120,6 +135,60 @@ void printRow(std::ostream& out, const char* renderer, const Size& size, const T
   std::snprintf(line, sizeof line, "%-16s %4dx%-4d %8.3f %8s %11.3f\n", renderer, size.width,
                 size.height, times.cpuMs, gpu, times.completeMs);
   out << line;
+}
+
+// The lab's modes in the core window at its current size: each mode's off-screen pass alone
+// and its whole frame, then compare frames beside their two modes' single frames. The
+// lab's own timer queries are off: GL_TIME_ELAPSED spans do not nest in the benchmark's.
+void printLabModes(std::ostream& out, GpuTimer& timer, const ModelTurn& turn, int frames) {
+  DriverCaps caps;
+  caps.collectIndexed();
+  createLab(desktopAaDriver(caps));
+  usePassTimer(false);
+  labState.shown = true;
+  labState.loupe = false;
+  const auto pass = [&turn] { renderLabOffscreen(turn); };
+  const auto frame = [&turn] {
+    renderLabOffscreen(turn);
+    drawLabCube();
+    drawLabOverlays();
+  };
+  out << "\nThe lab's modes on the shader renderer at " << appState.windowWidth << "x"
+      << appState.windowHeight << " (" << frames << " frames; the pass into the 256 x 256\n"
+      << "texture alone, then the whole frame without the swap):\n"
+      << "mode                          CPU ms   GPU ms complete ms\n";
+  Times single[aaModeCount];
+  for (int mode = 0; mode < aaModeCount; ++mode) {
+    if (!labState.available[mode]) {
+      out << aaModes[mode].name << ": unavailable, " << labState.unavailableReason[mode] << "\n";
+      continue;
+    }
+    setLabModeA(mode);
+    labState.compare = false;
+    const Times passTimes = measure(pass, timer, frames);
+    single[mode] = measure(frame, timer, frames);
+    printLabRow(out, aaModes[mode].name, "pass", passTimes);
+    printLabRow(out, aaModes[mode].name, "frame", single[mode]);
+  }
+  const int pairs[][2] = {{aaSsaa4, aaMsaa}, {aaMsaa, aaOff}, {aaFxaa, aaOff}};
+  out << "compare frames beside their two single-mode frames together:\n";
+  for (const auto& pair : pairs) {
+    if (!labState.available[pair[0]] || !labState.available[pair[1]]) continue;
+    setLabModeA(pair[0]);
+    labState.mode[labHalfB] = pair[1];
+    labState.compare = true;
+    char name[48];
+    std::snprintf(name, sizeof name, "%s | %s", aaModes[pair[0]].name, aaModes[pair[1]].name);
+    printLabRow(out, name, "compare", measure(frame, timer, frames));
+    Times sum;
+    sum.cpuMs = single[pair[0]].cpuMs + single[pair[1]].cpuMs;
+    sum.gpuMs = single[pair[0]].gpuMs < 0 ? -1 : single[pair[0]].gpuMs + single[pair[1]].gpuMs;
+    sum.completeMs = single[pair[0]].completeMs + single[pair[1]].completeMs;
+    printLabRow(out, name, "singles", sum);
+  }
+  labState.compare = false;
+  setLabModeA(appState.msaaAvailable ? aaMsaa : aaOff);
+  releaseLab();
 }
 
 }  // namespace
@@ -187,6 +256,8 @@ void printRendererComparison(std::ostream& out, int frames) {
       }
     }
     glutSetWindow(coreWindow);
+    useTargetIds(coreTargets);
+    if (built && resizeCoreWindow(sizes[0])) printLabModes(out, coreTimer, turn, frames);
   }
 
   useTargetIds(coreTargets);

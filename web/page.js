@@ -1,6 +1,7 @@
 // The page's glue, run before the program starts: standard output into the report box,
-// the program's texts into the page, the buttons to the same functions as the keys, and
-// the canvas's size on screen to the program, which sizes the drawing buffer to it.
+// the program's texts into the page, the buttons, selects and check boxes to the same
+// functions as the keys, and the canvas's size on screen to the program, which sizes the
+// drawing buffer to it.
 Module.print = function (text) {
   const report = document.getElementById('report');
   report.textContent += text + '\n';
@@ -23,6 +24,8 @@ Module.canvas.addEventListener('contextmenu', function (event) {
   event.preventDefault();
 });
 
+const labSelectIds = ['lab-mode-a', 'lab-mode-b'];
+
 Module.onRuntimeInitialized = function () {
   document.getElementById('msaa-button').addEventListener('click', function () {
     Module._msaaCubeToggleMsaa();
@@ -30,9 +33,50 @@ Module.onRuntimeInitialized = function () {
   document.getElementById('draw-mode-button').addEventListener('click', function () {
     Module._msaaCubeCycleDrawMode();
   });
+  labSelectIds.forEach(function (id, half) {
+    const select = document.getElementById(id);
+    select.addEventListener('change', function () {
+      Module._msaaCubeChooseLabMode(half, Number(select.value));
+    });
+    // A focused select keeps its arrows for itself; the loupe moves with them elsewhere.
+    select.addEventListener('keydown', function (event) {
+      if (event.key.startsWith('Arrow')) event.stopPropagation();
+    });
+  });
+  document.getElementById('lab-compare').addEventListener('change', function (event) {
+    Module._msaaCubeSetLabCompare(event.target.checked);
+  });
+  document.getElementById('lab-loupe').addEventListener('change', function (event) {
+    Module._msaaCubeSetLabLoupe(event.target.checked);
+  });
 };
 
-const buttonIds = ['msaa-button', 'draw-mode-button'];
+// A mode of the lab in both selects; one the browser cannot draw is disabled there, with
+// its reason in its text and below the controls.
+Module.msaaCubeAddLabMode = function (mode, name, available, reason) {
+  for (const id of labSelectIds) {
+    const option = document.createElement('option');
+    option.value = String(mode);
+    option.textContent = available ? name : `${name} (unavailable: ${reason})`;
+    option.disabled = !available;
+    if (!available) option.title = reason;
+    document.getElementById(id).append(option);
+  }
+  if (!available) {
+    const line = document.getElementById('lab-unavailable');
+    line.textContent += `${line.textContent ? ' ' : ''}${name} is unavailable here: ${reason}.`;
+  }
+};
+
+Module.msaaCubeShowLabState = function (modeA, modeB, compare, loupe) {
+  document.getElementById('lab-mode-a').value = String(modeA);
+  document.getElementById('lab-mode-b').value = String(modeB);
+  document.getElementById('lab-compare').checked = compare;
+  document.getElementById('lab-loupe').checked = loupe;
+  document.getElementById('lab-b').hidden = !compare;
+};
+
+const buttonIds = ['msaa-button', 'draw-mode-button', ...labSelectIds, 'lab-compare', 'lab-loupe'];
 
 // The program runs: the buttons work, and the drawing buffer follows the canvas's size
 // on screen from now on (the observer reports the first size at once too).

@@ -14,6 +14,7 @@
 #include <type_traits>
 #include <variant>
 
+#include "frame/aa_modes.h"
 #include "frame/app_state.h"
 #include "image/whole_file.h"
 
@@ -26,11 +27,11 @@ namespace {
 constexpr std::string_view programName = "msaa-cube";
 
 // Where an option's value goes: an outcome of its own (help, version), a switch, a count,
-// or a path.
+// a path, a renderer or a mode.
 using OptionTarget =
     std::variant<CommandLineOutcome, bool CommandLineOptions::*,
                  std::optional<int> CommandLineOptions::*, std::string CommandLineOptions::*,
-                 Renderer CommandLineOptions::*>;
+                 Renderer CommandLineOptions::*, ModeName CommandLineOptions::*>;
 
 struct OptionSpec {
   std::string_view name;
@@ -58,6 +59,12 @@ const OptionSpec optionTable[] = {
      defaultScreenshotFrames},
     {"--renderer", "NAME", "fixed (the default) or core: shaders in a GL 3.3 core-profile window",
      &CommandLineOptions::renderer},
+    {"--aa", "MODE", "with --renderer core: the anti-aliasing mode; list prints them and exits",
+     &CommandLineOptions::aaMode},
+    {"--compare", "MODE", "with --renderer core: two halves, the --aa mode left and MODE right",
+     &CommandLineOptions::compareMode},
+    {"--loupe", "", "with --renderer core: each half's 32 x 32 region enlarged 8 times",
+     &CommandLineOptions::loupe},
 };
 
 struct RendererName {
@@ -81,6 +88,11 @@ constexpr Binding bindings[] = {
     {"d, D", "filled -> wireframe -> points"},
     {"left drag", "turn the cube"},
     {"right drag", "move the camera nearer (down) or farther (up)"},
+    {"m, M", "with --renderer core: the next mode of half A"},
+    {"n, N", "with --renderer core: the next mode of half B"},
+    {"c, C", "with --renderer core: the compare view on / off"},
+    {"z, Z", "with --renderer core: the loupe on / off"},
+    {"arrow keys", "with --renderer core: move the loupe's region"},
 };
 
 constexpr std::string_view toolkitOptions =
@@ -200,6 +212,10 @@ std::string store(const OptionSpec& option, std::string_view value, CommandLine&
       }
       return inQuotes(value) + " is not fixed or core";
     }
+    std::string operator()(ModeName CommandLineOptions::*target) const {
+      (line.options.*target).name = std::string(value);
+      return "";
+    }
   };
   return std::visit(Visitor{value, option.argument, line}, option.target);
 }
@@ -211,8 +227,34 @@ CommandLine usageError(std::string text) {
   return line;
 }
 
+// The lab's options: mode names, and the shader renderer they belong to.
+std::string labProblem(const CommandLineOptions& options) {
+  const std::string modes = std::string("(") + aaModeNames();
+  const std::string& aa = options.aaMode.name;
+  const std::string& compare = options.compareMode.name;
+  if (!aa.empty() && aa != "list" && findAaMode(aa) < 0) {
+    return "--aa: " + inQuotes(aa) + " is not a mode " + modes + ", or list)";
+  }
+  if (!compare.empty() && findAaMode(compare) < 0) {
+    return "--compare: " + inQuotes(compare) + " is not a mode " + modes + ")";
+  }
+  const std::pair<std::string_view, bool> labOptions[] = {
+      {"--aa", !aa.empty()},
+      {"--compare", !compare.empty()},
+      {"--loupe", options.loupe},
+  };
+  for (const auto& [name, given] : labOptions) {
+    // The fixed-function renderer has one way to draw the off-screen image.
+    if (given && options.renderer != Renderer::core) {
+      return std::string(name) + " needs --renderer core: the modes are the shader renderer's";
+    }
+  }
+  return "";
+}
+
 // Options that make no sense together or alone.
 std::string combinationProblem(const CommandLineOptions& options) {
+  if (std::string problem = labProblem(options); !problem.empty()) return problem;
   if (!options.probePicturePath.empty() || options.probe) {
     if (!options.screenshotPath.empty()) return "--probe and --screenshot exclude each other";
   }

@@ -12,6 +12,12 @@ enum class Renderer {
   core,           // the shader renderer in a GL 3.3 core-profile context
 };
 
+// A mode of the anti-aliasing lab by its name (frame/aa_modes.h), checked once all the
+// options are read; empty when not given.
+struct ModeName {
+  std::string name;
+};
+
 struct CommandLineOptions {
   Renderer renderer = Renderer::fixedFunction;
   std::optional<int> samples;  // unset: AppState's own start value
@@ -20,6 +26,10 @@ struct CommandLineOptions {
   std::string jsonPath;          // with probe: the findings as JSON
   std::string screenshotPath;
   std::optional<int> frames;  // unset: defaultScreenshotFrames
+  // The anti-aliasing lab of the shader renderer: half A's mode (or "list"), half B's.
+  ModeName aaMode;
+  ModeName compareMode;
+  bool loupe = false;
 };
 
 inline constexpr int defaultScreenshotFrames = 60;

@@ -7,13 +7,17 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "desktop/command_line.h"
 #include "desktop/display.h"
 #include "desktop/input.h"
+#include "frame/aa_modes.h"
 #include "frame/app_state.h"
+#include "frame/lab_controls.h"
 #include "gl/driver_caps.h"
 #include "gl/loader.h"
 #include "gl/shader_entry_points.h"
 #include "platform/context.h"
+#include "shader/lab.h"
 #include "shader/renderer.h"
 #include "shader/shader_renderer.h"
 #include "shader/text_overlay.h"
@@ -37,6 +41,7 @@ void startUpCore(int argc, char** argv, const StartUpOptions& options) {
   useRenderer(shaderRenderer);
   glutReshapeFunc(onReshapeCore);
   glutKeyboardFunc(onKeyCore);
+  glutSpecialFunc(onSpecialKeyCore);
 
   // GL 3.0 took the framebuffer objects into its core: a core profile has them whether or
   // not its list names the extension.
@@ -50,10 +55,84 @@ void startUpCore(int argc, char** argv, const StartUpOptions& options) {
   if (options.refuseSamplesAboveMaximum) refuseSamplesAboveMaximum();
   if (!createShaderRenderer(ShaderDialect::desktopCore)) std::exit(1);
   if (!createTextOverlay(ShaderDialect::desktopCore)) std::exit(1);
+  createLab(desktopAaDriver(caps));
+}
+
+namespace {
+
+// A mode asked for on the command line that the driver cannot draw is not drawn.
+int availableModeOrExit(const char* option, const std::string& name) {
+  const int mode = findAaMode(name);
+  if (labState.available[mode]) return mode;
+  std::cerr << "msaa-cube: " << option << " " << name
+            << ": not available here: " << labState.unavailableReason[mode] << std::endl;
+  std::exit(2);
+}
+
+}  // namespace
+
+void applyLabOptions(const CommandLineOptions& options) {
+  LabState& lab = labState;
+  const std::string& aa = options.aaMode.name;
+  const std::string& compare = options.compareMode.name;
+  if (aa == "list") {
+    printAaModes(std::cout);
+    std::exit(0);
+  }
+  if (!aa.empty()) setLabModeA(availableModeOrExit("--aa", aa));
+  if (!compare.empty()) {
+    lab.mode[labHalfB] = availableModeOrExit("--compare", compare);
+    lab.compare = true;
+  }
+  lab.loupe = options.loupe;
+  lab.shown = !aa.empty() || lab.compare || lab.loupe;
 }
 
 // The draw mode needs no applying here: the shader renderer reads it each frame.
-void onKeyCore(unsigned char key, int /*x*/, int /*y*/) { handleKey(key, nullptr); }
+void onKeyCore(unsigned char key, int /*x*/, int /*y*/) {
+  switch (key) {
+    case ' ':
+      toggleLabMsaa();
+      return;
+    case 'm':
+    case 'M':
+      nextLabMode(labHalfA);
+      return;
+    case 'n':
+    case 'N':
+      nextLabMode(labHalfB);
+      return;
+    case 'c':
+    case 'C':
+      toggleLabCompare();
+      return;
+    case 'z':
+    case 'Z':
+      toggleLabLoupe();
+      return;
+    default:
+      handleKey(key, nullptr);
+  }
+}
+
+void onSpecialKeyCore(int key, int /*x*/, int /*y*/) {
+  switch (key) {
+    case GLUT_KEY_LEFT:
+      moveLabLoupe(-loupeStep, 0);
+      break;
+    case GLUT_KEY_RIGHT:
+      moveLabLoupe(loupeStep, 0);
+      break;
+    case GLUT_KEY_UP:
+      moveLabLoupe(0, loupeStep);
+      break;
+    case GLUT_KEY_DOWN:
+      moveLabLoupe(0, -loupeStep);
+      break;
+    default:
+      break;
+  }
+}
 
 void onReshapeCore(int width, int height) {
   appState.windowWidth = width;
@@ -62,6 +141,7 @@ void onReshapeCore(int width, int height) {
 
 void releaseCoreRenderer() {
   if (!platform::hasCurrentContext()) return;
+  releaseLab();
   releaseTextOverlay();
   releaseShaderRenderer();
 }

@@ -11,8 +11,17 @@
 // "[ERROR] " line when the context cannot run the shader renderer.
 void startUpCore(int argc, char** argv, const StartUpOptions& options = {});
 
-// Escape, space and D as in the fixed-function program, applied by the renderer.
+// Escape, space and D as in the fixed-function program, applied by the renderer; M, N, C
+// and Z of the anti-aliasing lab, space there switching half A between msaa and off.
 void onKeyCore(unsigned char key, int x, int y);
+// The arrow keys: the lab's loupe region, 4 texels a press.
+void onSpecialKeyCore(int key, int x, int y);
+
+// The lab's options (--aa, --compare, --loupe) applied after start-up. Ends the process
+// after --aa list with status 0, or when a mode asked for is unavailable with a line
+// saying why and status 2.
+struct CommandLineOptions;
+void applyLabOptions(const CommandLineOptions& options);
 // Only the stored size: the renderer sets its viewport and projection every frame.
 void onReshapeCore(int width, int height);
 

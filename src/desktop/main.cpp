@@ -13,7 +13,9 @@
 //   right drag  move the camera nearer or farther
 //
 // msaa-cube --help lists the options: --samples N, --probe, --probe-picture FILE.png,
-// --json FILE.json, --screenshot FILE.png, --frames K, --renderer fixed|core, --version.
+// --json FILE.json, --screenshot FILE.png, --frames K, --renderer fixed|core, --version,
+// and with --renderer core the anti-aliasing lab's --aa MODE|list, --compare MODE and
+// --loupe (keys m, n, c, z and the arrows).
 #include <GL/freeglut.h>
 
 #include <iostream>
@@ -76,6 +78,7 @@ int main(int argc, char** argv) {
   }
   if (options.renderer == Renderer::core) {
     startUpCore(argc, argv, startUpOptions);
+    applyLabOptions(options);
   } else {
     startUp(argc, argv, startUpOptions);
   }

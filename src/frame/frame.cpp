@@ -19,7 +19,13 @@ void drawFrame(const FrameRenderer& renderer) {
   AppState& state = appState;
   const ModelTurn turn = modelTurnAt(static_cast<float>(state.animationStopwatch.elapsedSeconds()));
   state.renderStopwatch.start();
-  if (state.fboSupported) renderToTexture(renderer, turn);
+  if (state.fboSupported) {
+    if (renderer.renderOffscreen != nullptr) {
+      renderer.renderOffscreen(turn);
+    } else {
+      renderToTexture(renderer, turn);
+    }
+  }
   state.renderStopwatch.stop();
   state.renderToTextureMs = static_cast<float>(state.renderStopwatch.elapsedMilliseconds());
 

@@ -17,6 +17,9 @@ struct FrameRenderer {
   void (*drawCube)();
   // The texts over the scene.
   void (*drawOverlays)();
+  // Where set, the whole off-screen pass in place of renderToTexture's: the lab draws its
+  // halves in the mode of each.
+  void (*renderOffscreen)(const ModelTurn& turn) = nullptr;
 };
 
 // The off-screen pass alone: the model turned by `turn` into the render texture, through

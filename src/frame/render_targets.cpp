@@ -84,17 +84,20 @@ void makeRenderTexture(bool generateMipmapsOnUpload) {
   glBindTexture(GL_TEXTURE_2D, 0);
 }
 
+void resolveMultisampleImage(GLuint framebuffer) {
+  const ExtensionEntryPoints& fbo = extensionEntryPoints;
+  // Only colour is copied; the texture framebuffer's depth is not needed.
+  fbo.glBindFramebuffer(GL_READ_FRAMEBUFFER, appState.msaaFramebuffer);
+  fbo.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
+  fbo.glBlitFramebuffer(0, 0, renderTargetSize, renderTargetSize, 0, 0, renderTargetSize,
+                        renderTargetSize, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+}
+
 void finishRenderToTexture() {
   const AppState& state = appState;
   const ExtensionEntryPoints& fbo = extensionEntryPoints;
 
-  if (state.msaaEnabled) {
-    // The resolve: only colour is copied; the texture framebuffer's depth is not needed.
-    fbo.glBindFramebuffer(GL_READ_FRAMEBUFFER, state.msaaFramebuffer);
-    fbo.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, state.textureFramebuffer);
-    fbo.glBlitFramebuffer(0, 0, renderTargetSize, renderTargetSize, 0, 0, renderTargetSize,
-                          renderTargetSize, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-  }
+  if (state.msaaEnabled) resolveMultisampleImage(state.textureFramebuffer);
 
   glBindTexture(GL_TEXTURE_2D, state.renderTexture);
   fbo.glGenerateMipmap(GL_TEXTURE_2D);

@@ -32,6 +32,9 @@ void createRenderTargets(const RenderTargetFormats& formats = desktopRenderTarge
 // (GL_GENERATE_MIPMAP), which core profiles and ES lack.
 void makeRenderTexture(bool generateMipmapsOnUpload);
 
+// The resolve: the multisample framebuffer's colour blitted into `framebuffer`'s.
+void resolveMultisampleImage(GLuint framebuffer);
+
 // Ends a pass drawn into the bound render target: resolves the multisample image into the
 // render texture when MSAA is on, rebuilds the texture's mipmaps and binds the window's
 // framebuffer again.

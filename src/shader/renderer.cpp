@@ -1,8 +1,9 @@
-// The model and the cube from shader_renderer, the texts from text_overlay.
+// The model from shader_renderer; the off-screen pass, the cube and the texts from the lab.
 #include "shader/renderer.h"
 
+#include "shader/lab.h"
 #include "shader/shader_renderer.h"
-#include "shader/text_overlay.h"
 
-const FrameRenderer shaderRenderer = {drawModelWithShaders, drawCubeWithShaders,
-                                      drawOverlaysWithShaders};
+// The lab draws the plain program's frame until one of its options or keys shows it.
+const FrameRenderer shaderRenderer = {drawModelWithShaders, drawLabCube, drawLabOverlays,
+                                      renderLabOffscreen};

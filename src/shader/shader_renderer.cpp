@@ -312,11 +312,15 @@ bool createShaderRenderer(ShaderDialect dialect) {
 }
 
 void drawModelWithShaders(GLuint framebuffer, const ModelTurn& turn) {
+  drawModelWithShadersAtSize(framebuffer, turn, renderTargetSize);
+}
+
+void drawModelWithShadersAtSize(GLuint framebuffer, const ModelTurn& turn, GLsizei size) {
   const ExtensionEntryPoints& fbo = extensionEntryPoints;
   const ShaderEntryPoints& gl = shaderEntryPoints;
 
   fbo.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-  glViewport(0, 0, renderTargetSize, renderTargetSize);
+  glViewport(0, 0, size, size);
   glClearColor(1, 1, 1, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
@@ -331,17 +335,27 @@ void drawModelWithShaders(GLuint framebuffer, const ModelTurn& turn) {
   gl.glUseProgram(0);
 }
 
-void drawCubeWithShaders() {
+void clearWindowWithShaders() {
   const AppState& state = appState;
-  const ShaderEntryPoints& gl = shaderEntryPoints;
-
   glViewport(0, 0, state.windowWidth, state.windowHeight);
   glClearColor(0, 0, 0, 0);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+}
 
-  const glm::mat4 projection = perspectiveMatrix(
-      windowFieldOfViewDegrees, windowAspect(state.windowWidth, state.windowHeight),
-      windowNearDistance, windowFarDistance);
+void drawCubeWithShaders() {
+  const AppState& state = appState;
+  clearWindowWithShaders();
+  drawCubeInViewport({0, 0, state.windowWidth, state.windowHeight}, state.renderTexture);
+}
+
+void drawCubeInViewport(const Viewport& viewport, GLuint texture) {
+  const AppState& state = appState;
+  const ShaderEntryPoints& gl = shaderEntryPoints;
+
+  glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
+  const glm::mat4 projection =
+      perspectiveMatrix(windowFieldOfViewDegrees, windowAspect(viewport.width, viewport.height),
+                        windowNearDistance, windowFarDistance);
   glm::mat4 modelView(1.0f);
   for (const ViewStep& step :
        cameraView(state.cameraDistance, state.cameraAngleX, state.cameraAngleY)) {
@@ -352,7 +366,7 @@ void drawCubeWithShaders() {
   gl.glUniform4fv(scene.uniforms.materialColour, 1, cubeColour);
   gl.glUniform1i(scene.uniforms.textured, 1);
   gl.glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, state.renderTexture);
+  glBindTexture(GL_TEXTURE_2D, texture);
   drawMesh(scene.cube, false);
   glBindTexture(GL_TEXTURE_2D, 0);
   gl.glUseProgram(0);

@@ -21,8 +21,24 @@ bool createShaderRenderer(ShaderDialect dialect);
 // cleared to white first (FrameRenderer::drawModel).
 void drawModelWithShaders(GLuint framebuffer, const ModelTurn& turn);
 
+// The same at `size` x `size` pixels: the supersampling modes draw larger.
+void drawModelWithShadersAtSize(GLuint framebuffer, const ModelTurn& turn, GLsizei size);
+
 // The window pass up to the texts: viewport, clear, the cube under the user's camera.
 void drawCubeWithShaders();
+
+// The window's viewport, cleared.
+void clearWindowWithShaders();
+
+// A part of the window, in pixels from its bottom left.
+struct Viewport {
+  GLint x, y;
+  GLsizei width, height;
+};
+
+// The cube under the user's camera with `texture` on its faces, drawn in `viewport` with
+// the projection's aspect taken from it; nothing cleared.
+void drawCubeInViewport(const Viewport& viewport, GLuint texture);
 
 // Deletes the program, buffers and vertex arrays (the render targets go with
 // releaseRenderTargets). Needs the context current.

@@ -3,10 +3,15 @@
 // state, the pass time, the frame rate and the draw mode go to the page's own text.
 // The canvas takes the width the page gives it; its drawing buffer follows, one pixel
 // per device pixel. Where the program cannot start, the text over the canvas says why
-// and the buttons stay disabled.
+// and the buttons stay disabled. The off-screen pass runs through the anti-aliasing lab,
+// as on the desktop's core renderer, its mode lines per half as the page's own text.
 //
-//   space       toggle MSAA (also the page's MSAA button)
+//   space       msaa <-> off for mode A (also the page's MSAA button)
 //   d, D        filled -> wireframe -> points (also the page's draw-mode button)
+//   m, M / n, N the next mode A / B (also the page's two selects)
+//   c, C        the compare view on / off (also its check box)
+//   z, Z        the loupe on / off (also its check box)
+//   arrow keys  move the loupe's region
 //   left drag   turn the cube
 //   right drag  move the camera nearer or farther
 #include <GL/gl.h>
@@ -19,13 +24,16 @@
 #include <cstring>
 #include <iostream>
 
+#include "frame/aa_modes.h"
 #include "frame/app_state.h"
 #include "frame/controls.h"
 #include "frame/draw_modes.h"
 #include "frame/frame.h"
+#include "frame/lab_controls.h"
 #include "frame/overlay_text.h"
 #include "gl/extension_entry_points.h"
 #include "gl/shader_entry_points.h"
+#include "shader/lab.h"
 #include "shader/shader_renderer.h"
 
 extern "C" {
@@ -49,6 +57,16 @@ EM_JS(void, showText, (const char* id, const char* text),
 EM_JS(void, pageStarted, (), { Module.msaaCubeStarted(); });
 EM_JS(void, pageFailed, (const char* message), { Module.msaaCubeFailed(UTF8ToString(message)); });
 
+// The lab's modes into the page's selects, and its state into the selects and check boxes.
+EM_JS(void, addLabMode, (int mode, const char* name, bool available, const char* reason), {
+  Module.msaaCubeAddLabMode(mode, UTF8ToString(name), available, UTF8ToString(reason));
+});
+EM_JS(void, showLabState, (int modeA, int modeB, bool compare, bool loupe),
+      { Module.msaaCubeShowLabState(modeA, modeB, compare, loupe); });
+
+constexpr const char* labModeLineIds[labHalfCount] = {"lab-a-mode", "lab-b-mode"};
+constexpr const char* labTimeLineIds[labHalfCount] = {"lab-a-time", "lab-b-time"};
+
 void showMsaaState() {
   char line[64];
   formatMsaaLine(line, sizeof line, shownMsaaSamples(appState), appState.msaaEnabled);
@@ -56,6 +74,17 @@ void showMsaaState() {
 }
 
 void showDrawMode() { showText("draw-mode", drawModes[appState.drawMode].name); }
+
+// What the lab's controls show, after any change of its state.
+void showLab() {
+  const LabState& lab = labState;
+  char line[64];
+  for (int half = 0; half < labHalfCount; ++half) {
+    formatLabModeLine(line, sizeof line, half, shownMsaaSamples(appState));
+    showText(labModeLineIds[half], line);
+  }
+  showLabState(lab.mode[labHalfA], lab.mode[labHalfB], lab.compare, lab.loupe);
+}
 
 const char* glString(GLenum name) {
   const auto* text = reinterpret_cast<const char*>(glGetString(name));
@@ -78,10 +107,20 @@ void showOverlaysOnPage() {
   formatRenderTimeLine(line, sizeof line, state.renderToTextureMs);
   showText("frame-rate", state.fpsText);
   showText("pass-time", line);
+  for (int half = 0; half < labHalfCount; ++half) {
+    formatLabTimeLine(line, sizeof line, half);
+    showText(labTimeLineIds[half], line);
+  }
 }
 
-constexpr FrameRenderer pageRenderer = {drawModelWithShaders, drawCubeWithShaders,
-                                        showOverlaysOnPage};
+// The lab's divider and loupe in GL, its texts on the page.
+void drawOverlaysOnPage() {
+  drawLabInsets();
+  showOverlaysOnPage();
+}
+
+constexpr FrameRenderer pageRenderer = {drawModelWithShaders, drawLabCube, drawOverlaysOnPage,
+                                        renderLabOffscreen};
 
 EM_BOOL onAnimationFrame(double /*time*/, void* /*userData*/) {
   drawFrame(pageRenderer);
@@ -92,21 +131,64 @@ bool isKey(const EmscriptenKeyboardEvent* event, const char* key) {
   return std::strcmp(event->key, key) == 0;
 }
 
-// Space and D anywhere on the page. The default action is cancelled: space would scroll
-// the page, or press a focused button and toggle twice.
+bool isLetter(const EmscriptenKeyboardEvent* event, char lower) {
+  const char key[] = {lower, '\0'};
+  const char upper[] = {static_cast<char>(lower - 'a' + 'A'), '\0'};
+  return isKey(event, key) || isKey(event, upper);
+}
+
+// What a key does on a press of its own, or nothing: false for a key of no meaning here.
+bool pressKey(const EmscriptenKeyboardEvent* event) {
+  if (isKey(event, " ")) {
+    msaaCubeToggleMsaa();
+  } else if (isLetter(event, 'd')) {
+    msaaCubeCycleDrawMode();
+  } else if (isLetter(event, 'm')) {
+    nextLabMode(labHalfA);
+    showMsaaState();
+  } else if (isLetter(event, 'n')) {
+    nextLabMode(labHalfB);
+  } else if (isLetter(event, 'c')) {
+    toggleLabCompare();
+  } else if (isLetter(event, 'z')) {
+    toggleLabLoupe();
+  } else {
+    return false;
+  }
+  showLab();
+  return true;
+}
+
+// The loupe's region follows the arrows, held down too.
+bool moveLoupe(const EmscriptenKeyboardEvent* event) {
+  const struct {
+    const char* key;
+    int dx;
+    int dy;
+  } arrows[] = {{"ArrowLeft", -loupeStep, 0},
+                {"ArrowRight", loupeStep, 0},
+                {"ArrowUp", 0, loupeStep},
+                {"ArrowDown", 0, -loupeStep}};
+  for (const auto& arrow : arrows) {
+    if (!isKey(event, arrow.key)) continue;
+    moveLabLoupe(arrow.dx, arrow.dy);
+    return true;
+  }
+  return false;
+}
+
+// The keys anywhere on the page but in the selects, which keep their arrows (web/page.js).
+// The default action is cancelled: space would scroll the page, or press a focused button
+// or check box and toggle twice.
 EM_BOOL onKeyDown(int /*eventType*/, const EmscriptenKeyboardEvent* event, void* /*userData*/) {
   if (event->ctrlKey || event->altKey || event->metaKey) return EM_FALSE;
-  const bool space = isKey(event, " ");
-  const bool d = isKey(event, "d") || isKey(event, "D");
-  if (!space && !d) return EM_FALSE;
-  if (!event->repeat) {
-    if (space) {
-      msaaCubeToggleMsaa();
-    } else {
-      msaaCubeCycleDrawMode();
-    }
+  if (moveLoupe(event)) return EM_TRUE;
+  if (event->repeat) {
+    // A held key of the program's toggles once.
+    return isKey(event, " ") || isLetter(event, 'd') || isLetter(event, 'm') ||
+           isLetter(event, 'n') || isLetter(event, 'c') || isLetter(event, 'z');
   }
-  return EM_TRUE;
+  return pressKey(event);
 }
 
 PointerButton pointerButton(unsigned short button) {
@@ -154,6 +236,9 @@ void fitCanvasToLayout() {
   emscripten_set_canvas_element_size(canvasSelector, width, height);
 }
 
+// Whether the context offers GPU timer queries; set by createContext.
+bool timerQueryExtension = false;
+
 bool createContext() {
   EmscriptenWebGLContextAttributes attributes;
   emscripten_webgl_init_context_attributes(&attributes);
@@ -172,6 +257,8 @@ bool createContext() {
     return false;
   }
   emscripten_webgl_make_context_current(context);
+  timerQueryExtension =
+      emscripten_webgl_enable_extension(context, "EXT_disjoint_timer_query_webgl2") == EM_TRUE;
   return true;
 }
 
@@ -194,7 +281,16 @@ bool startRenderer() {
     return false;
   }
   std::cout << "Video card supports framebuffer objects (core in WebGL 2)." << std::endl;
-  return createShaderRenderer(ShaderDialect::es3);
+  if (!createShaderRenderer(ShaderDialect::es3)) return false;
+  createLab(webGl2AaDriver(timerQueryExtension));
+  // The page's selects are the lab's: it is shown from the start, and its modes are made
+  // before the first frame is drawn.
+  labState.shown = true;
+  for (int mode = 0; mode < aaModeCount; ++mode) {
+    addLabMode(mode, aaModes[mode].name, labState.available[mode],
+               labState.unavailableReason[mode]);
+  }
+  return true;
 }
 
 }  // namespace
@@ -202,8 +298,27 @@ bool startRenderer() {
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void msaaCubeToggleMsaa() {
-  toggleMsaa();
+  toggleLabMsaa();
   showMsaaState();
+  showLab();
+}
+
+// The page's selects and check boxes.
+EMSCRIPTEN_KEEPALIVE void msaaCubeChooseLabMode(int half, int mode) {
+  if (half != labHalfA && half != labHalfB) return;
+  chooseLabMode(half, mode);
+  showMsaaState();
+  showLab();
+}
+
+EMSCRIPTEN_KEEPALIVE void msaaCubeSetLabCompare(bool on) {
+  if (labState.compare != on) toggleLabCompare();
+  showLab();
+}
+
+EMSCRIPTEN_KEEPALIVE void msaaCubeSetLabLoupe(bool on) {
+  if (labState.loupe != on) toggleLabLoupe();
+  showLab();
 }
 
 EMSCRIPTEN_KEEPALIVE void msaaCubeCycleDrawMode() {
@@ -247,6 +362,7 @@ int main() {
 
   showMsaaState();
   showDrawMode();
+  showLab();
   showText("key-hint", keyHint);
   pageStarted();
   appState.animationStopwatch.start();

@@ -38,20 +38,8 @@ Launch launchWith(const std::vector<std::string>& arguments, bool display) {
   return launch;
 }
 
-struct Finished {
-  ExitStatus status;
-  std::string out;
-  std::string err;
-  std::string description;
-};
-
-Finished runToEnd(const Launch& launch) {
-  ChildProcess process(launch);
-  const std::optional<ExitStatus> status = process.waitForExit();
-  EXPECT_TRUE(status.has_value()) << process.describe();
-  return {status.value_or(ExitStatus{}), process.stdoutText(), process.stderrText(),
-          process.describe()};
-}
+using Finished = test_support::FinishedRun;
+using test_support::runToEnd;
 
 struct UsageErrorCase {
   std::vector<std::string> arguments;
@@ -177,6 +165,21 @@ TEST(CommandLineTest, UsageErrorsOfTheProgramsOwnOptionsNeedNoDisplay) {
       {{"--renderer", "vulkan"}, "msaa-cube: --renderer: 'vulkan' is not fixed or core"},
       {{"--renderer=Core"}, "msaa-cube: --renderer: 'Core' is not fixed or core"},
       {{"--renderer=core", "--probe"}, "msaa-cube: --probe and --renderer core exclude each other"},
+      // The lab's options are the shader renderer's.
+      {{"--renderer=fixed", "--aa", "ssaa4"},
+       "msaa-cube: --aa needs --renderer core: the modes are the shader renderer's"},
+      {{"--renderer=fixed", "--compare=msaa"},
+       "msaa-cube: --compare needs --renderer core: the modes are the shader renderer's"},
+      {{"--renderer=fixed", "--loupe"},
+       "msaa-cube: --loupe needs --renderer core: the modes are the shader renderer's"},
+      {{"--renderer=core", "--aa", "ssaa5"},
+       "msaa-cube: --aa: 'ssaa5' is not a mode (off, msaa, msaa-sample-shading, ssaa2, ssaa3, "
+       "ssaa4, fxaa, or list)"},
+      {{"--renderer=core", "--compare", "list"},
+       "msaa-cube: --compare: 'list' is not a mode (off, msaa, msaa-sample-shading, ssaa2, ssaa3, "
+       "ssaa4, fxaa)"},
+      {{"--renderer=core", "--aa"}, "msaa-cube: --aa needs a value (MODE)"},
+      {{"--renderer=core", "--loupe=yes"}, "msaa-cube: --loupe takes no value"},
   };
   for (const UsageErrorCase& usage : cases) {
     SCOPED_TRACE(usage.message);
@@ -234,6 +237,9 @@ TEST(CommandLineTest, HelpListsEveryOptionKeyAndButtonWithoutADisplay) {
       "--json FILE.json",
       "--screenshot FILE.png",
       "--frames K (default 60)",
+      "--aa MODE",
+      "--compare MODE",
+      "--loupe",
       "-display",
       "-geometry",
       "Escape",
@@ -241,6 +247,11 @@ TEST(CommandLineTest, HelpListsEveryOptionKeyAndButtonWithoutADisplay) {
       "d, D",
       "left drag",
       "right drag",
+      "m, M",
+      "n, N",
+      "c, C",
+      "z, Z",
+      "arrow keys",
   };
   for (const std::string entry : expected) {
     // "--samples N (default 4)": one line holds both parts.

@@ -28,6 +28,7 @@ struct DrawingState {
   // "MSAA mode:" lines those keys print: seeing them shows that all the keys have
   // been taken, since the program reads its events in order.
   int msaaLines;
+  std::vector<std::string> arguments = {};
 };
 
 // Names the case in test output.
@@ -37,6 +38,13 @@ const DrawingState drawingStates[] = {
     {"filledWithMsaa", "", 0},
     {"filledWithoutMsaa", " ", 1},
     {"wireframeWithoutMsaa", "d ", 1},
+    // The lab, every mode on one side or the other, targets made at its first frame.
+    {"labSsaa4BesideFxaa", "", 0, {"--renderer=core", "--aa=ssaa4", "--compare=fxaa", "--loupe"}},
+    {"labSampleShadingBesideSsaa3",
+     "",
+     0,
+     {"--renderer=core", "--aa=msaa-sample-shading", "--compare=ssaa3", "--loupe"}},
+    {"labSsaa2BesideOff", "", 0, {"--renderer=core", "--aa=ssaa2", "--compare=off"}},
 };
 
 int msaaLineCount(const std::string& stdoutText) {
@@ -99,7 +107,7 @@ TEST_P(FrameAllocationTest, SteadyFramesAllocateNothingOfTheProgramsOwn) {
   const std::string start = report + ".start";
   std::filesystem::remove(start);
 
-  test_support::Launch launch = test_support::programLaunch(std::string("alloc-") + state.name);
+  test_support::Launch launch = test_support::programLaunch(std::string("alloc-") + state.name, state.arguments);
   test_support::addPreload(launch, MSAA_CUBE_FRAME_ALLOCATIONS);
   launch.setEnv.emplace_back("MSAA_CUBE_ALLOCATION_REPORT", report);
   launch.setEnv.emplace_back("MSAA_CUBE_ALLOCATION_START", start);

@@ -2,6 +2,7 @@
 #include "support/child_process.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -256,6 +257,14 @@ std::string ChildProcess::describe() const {
   std::lock_guard<std::mutex> lock(mutex);
   text << "--- stdout ---\n" << stdoutBuffer << "--- stderr ---\n" << stderrBuffer << "---";
   return text.str();
+}
+
+FinishedRun runToEnd(const Launch& launch) {
+  ChildProcess process(launch);
+  const std::optional<ExitStatus> status = process.waitForExit();
+  EXPECT_TRUE(status.has_value()) << process.describe();
+  return {status.value_or(ExitStatus{}), process.stdoutText(), process.stderrText(),
+          process.describe()};
 }
 
 }  // namespace test_support

@@ -97,4 +97,15 @@ class ChildProcess {
   std::thread reader;
 };
 
+// A run of the program to its end: its status and what it wrote.
+struct FinishedRun {
+  ExitStatus status;
+  std::string out;
+  std::string err;
+  std::string description;  // describe() of the process
+};
+
+// Starts the program and waits for its end (a test failure if it does not come).
+FinishedRun runToEnd(const Launch& launch);
+
 }  // namespace test_support

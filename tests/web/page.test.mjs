@@ -1,6 +1,7 @@
 // The page in Debian's Chromium, headless, with WebGL 2 on SwiftShader: it loads with no
 // console error, shows the start-up report, the golden teapot on the cube's faces, and
-// answers space, D, its buttons and drags as the desktop program does. It fits narrow
+// answers space, D, its buttons and drags as the desktop program does. The lab's selects,
+// check boxes and keys change its modes, the compare view and the loupe. It fits narrow
 // windows, and says so where the browser gives no WebGL 2. Its Probe button shows
 // WebGL 2's multisampling and offers it as JSON in the desktop probe's layout.
 import { after, before, test } from 'node:test';
@@ -45,22 +46,36 @@ function renderTexture() {
   });
 }
 
-// The canvas as it shows on screen, summarised in the page: how many pixels are black
-// (nothing drawn), golden (the teapot) and grey-white (the texture's white, lit), and a
-// coarse map of where something is drawn.
-async function canvasPicture(on = page) {
+// The canvas as it shows on screen, read in the page by `analyse(pixels, width, height,
+// argument)`, a function with nothing of this file's scope: its text is run there on the
+// RGBA pixels, rows top first.
+async function analyseCanvas(on, analyse, argument = null) {
   const canvas = await on.$('#canvas');
   const png = await canvas.screenshot({ encoding: 'base64' });
-  return on.evaluate(async (data) => {
-    const image = new Image();
-    image.src = `data:image/png;base64,${data}`;
-    await image.decode();
-    const scratch = document.createElement('canvas');
-    scratch.width = image.width;
-    scratch.height = image.height;
-    const context = scratch.getContext('2d');
-    context.drawImage(image, 0, 0);
-    const { data: pixels } = context.getImageData(0, 0, image.width, image.height);
+  return on.evaluate(
+    async (data, source, given) => {
+      const image = new Image();
+      image.src = `data:image/png;base64,${data}`;
+      await image.decode();
+      const scratch = document.createElement('canvas');
+      scratch.width = image.width;
+      scratch.height = image.height;
+      const context = scratch.getContext('2d');
+      context.drawImage(image, 0, 0);
+      const { data: pixels } = context.getImageData(0, 0, image.width, image.height);
+      // eslint-disable-next-line no-new-func
+      return new Function(`return (${source});`)()(pixels, image.width, image.height, given);
+    },
+    png,
+    analyse.toString(),
+    argument,
+  );
+}
+
+// The canvas summarised: how many pixels are black (nothing drawn), golden (the teapot) and
+// grey-white (the texture's white, lit), and a coarse map of where something is drawn.
+function canvasPicture(on = page) {
+  return analyseCanvas(on, (pixels, width, height) => {
     let black = 0;
     let golden = 0;
     let white = 0;
@@ -73,8 +88,8 @@ async function canvasPicture(on = page) {
       white += r >= 90 && Math.abs(r - g) <= 12 && Math.abs(g - b) <= 12 ? 1 : 0;
       drawn.push(isBlack ? 0 : 1);
     }
-    return { width: image.width, height: image.height, black, golden, white, drawn };
-  }, png);
+    return { width, height, black, golden, white, drawn };
+  });
 }
 
 const isBackground = (p) => p[0] >= 250 && p[1] >= 250 && p[2] >= 250;
@@ -377,8 +392,8 @@ function assertFits(found, label) {
   assert.ok(found.rateOnTop, `the frame rate is covered; ${shown}`);
 }
 
-// The canvas alone, without the texts over it.
-async function scenePicture(tab) {
+// What `take` reads of the canvas alone, without the texts over it.
+async function withoutTexts(tab, take) {
   const setTexts = (visibility) =>
     tab.$$eval(
       '.overlay',
@@ -387,10 +402,14 @@ async function scenePicture(tab) {
     );
   await setTexts('hidden');
   try {
-    return await canvasPicture(tab);
+    return await take();
   } finally {
     await setTexts('');
   }
+}
+
+function scenePicture(tab) {
+  return withoutTexts(tab, () => canvasPicture(tab));
 }
 
 // Where the cube is drawn on the canvas, and the share of the canvas it covers.
@@ -494,6 +513,194 @@ test('without WebGL 2 the page says so over the canvas and its buttons are disab
   } finally {
     await withoutWebGl2.close();
   }
+});
+
+// The lab's modes as the selects hold them, by name.
+const labModes = ['off', 'msaa', 'msaa-sample-shading', 'ssaa2', 'ssaa3', 'ssaa4', 'fxaa'];
+const labModeNumber = (name) => String(labModes.indexOf(name));
+
+function labControls(tab = page) {
+  return tab.evaluate(() => ({
+    modeA: document.getElementById('lab-mode-a').value,
+    modeB: document.getElementById('lab-mode-b').value,
+    compare: document.getElementById('lab-compare').checked,
+    loupe: document.getElementById('lab-loupe').checked,
+    halfBShown: !document.getElementById('lab-b').hidden,
+  }));
+}
+
+// As the page starts, and as each test leaves it.
+const labAtStart = {
+  modeA: labModeNumber('msaa'),
+  modeB: labModeNumber('off'),
+  compare: false,
+  loupe: false,
+  halfBShown: false,
+};
+
+const timeLine = /^CPU \d+\.\d{3} ms, GPU (\d+\.\d{3} ms|-)$/;
+
+test('the selects list every mode; per-sample shading is disabled there with its reason', async (t) => {
+  for (const id of ['lab-mode-a', 'lab-mode-b']) {
+    const options = await page.$$eval(`#${id} option`, (all) =>
+      all.map((option) => ({ text: option.textContent, disabled: option.disabled })),
+    );
+    assert.deepEqual(
+      options.map((option) => option.text.split(' ')[0]),
+      labModes,
+      `${id}: ${JSON.stringify(options)}`,
+    );
+    for (const [index, option] of options.entries()) {
+      const unavailable = labModes[index] === 'msaa-sample-shading';
+      assert.equal(option.disabled, unavailable, `${id}: ${JSON.stringify(option)}`);
+      if (unavailable) {
+        assert.equal(option.text, 'msaa-sample-shading (unavailable: WebGL 2 has no per-sample shading)');
+      }
+    }
+  }
+  assert.equal(
+    await text('lab-unavailable'),
+    'msaa-sample-shading is unavailable here: WebGL 2 has no per-sample shading.',
+  );
+  assert.deepEqual(await labControls(), labAtStart);
+  assert.equal(await text('lab-a-mode'), 'A: msaa, 4 samples per pixel');
+  const times = await text('lab-a-time');
+  t.diagnostic(`half A's pass: ${times}`);
+  assert.match(times, timeLine);
+  // Nothing the key skips, nor the select, can be picked by hand either.
+  await page.evaluate(() => Module._msaaCubeChooseLabMode(0, 2));
+  assert.equal(await text('lab-a-mode'), 'A: msaa, 4 samples per pixel');
+});
+
+test('the selects and M and N change the modes; supersampling mixes the outline as MSAA does', async (t) => {
+  const cases = [
+    { name: 'off', line: 'A: off, 1 sample per pixel', msaa: 'MSAA: 4 (off)', smooth: false },
+    { name: 'ssaa4', line: 'A: ssaa4, 16 samples per pixel', msaa: 'MSAA: 4 (off)', smooth: true },
+    { name: 'msaa', line: 'A: msaa, 4 samples per pixel', msaa: 'MSAA: 4', smooth: true },
+  ];
+  const counts = {};
+  for (const { name, line, msaa } of cases) {
+    await page.select('#lab-mode-a', labModeNumber(name));
+    assert.equal(await text('lab-a-mode'), line);
+    assert.equal(await text('msaa-state'), msaa);
+    await frames(2);
+    counts[name] = mixedOutlinePixels(await renderTexture());
+  }
+  t.diagnostic(`mixed outline pixels: ${JSON.stringify(counts)}`);
+  // As in the MSAA test above: off at most half of what either smooth mode mixes.
+  for (const { name, smooth } of cases) {
+    if (smooth) assert.ok(counts.off * 2 <= counts[name], JSON.stringify(counts));
+  }
+  // M goes past the mode WebGL 2 cannot draw; N turns half B.
+  await page.keyboard.press('m');
+  assert.equal(await text('lab-a-mode'), 'A: ssaa2, 4 samples per pixel');
+  await page.keyboard.press('N');
+  assert.equal(await text('lab-b-mode'), 'B: msaa, 4 samples per pixel');
+  assert.deepEqual(await labControls(), {
+    modeA: labModeNumber('ssaa2'),
+    modeB: labModeNumber('msaa'),
+    compare: false,
+    loupe: false,
+    halfBShown: false,
+  });
+  await page.select('#lab-mode-a', labModeNumber('msaa'));
+  await page.select('#lab-mode-b', labModeNumber('off'));
+  assert.equal(await text('lab-b-mode'), 'B: off, 1 sample per pixel');
+  const report = await text('report');
+  assert.ok(report.includes('Lab: A ssaa2, B msaa, compare off, loupe off\n'), report);
+});
+
+// Where the two halves of the canvas differ, columns x of the left and x + width / 2 of the
+// right, outside the divider; and whether the divider's columns are white all the way down.
+function compareHalves(pixels, width, height) {
+  const half = width / 2;
+  const at = (x, y) => (y * width + x) * 4;
+  let differing = 0;
+  let golden = [0, 0];
+  let dividerWhite = true;
+  for (let y = 0; y < height; ++y) {
+    for (const x of [half - 1, half]) {
+      const i = at(x, y);
+      if (pixels[i] < 250 || pixels[i + 1] < 250 || pixels[i + 2] < 250) dividerWhite = false;
+    }
+    for (let x = 0; x < half - 1; ++x) {
+      const left = at(x, y);
+      const right = at(x + half, y);
+      if (x > 0) {
+        for (let c = 0; c < 3; ++c) differing += pixels[left + c] !== pixels[right + c] ? 1 : 0;
+      }
+      for (const [side, i] of [left, right].entries()) {
+        const [r, g, b] = [pixels[i], pixels[i + 1], pixels[i + 2]];
+        golden[side] += r >= 60 && g <= r + 2 && 5 * g >= 3 * r && b + 30 <= g ? 1 : 0;
+      }
+    }
+  }
+  return { differing, golden, dividerWhite };
+}
+
+test('compare shows two halves of the same turn with a divider, the loupe an inset in each', async (t) => {
+  await page.click('#lab-compare');
+  assert.deepEqual(await labControls(), {
+    modeA: labModeNumber('msaa'),
+    modeB: labModeNumber('off'),
+    compare: true,
+    loupe: false,
+    halfBShown: true,
+  });
+  assert.equal(await text('lab-b-mode'), 'B: off, 1 sample per pixel');
+  await frames(2);
+  assert.match(await text('lab-b-time'), timeLine);
+  const lines = await page.$eval('#lab-b', (element) => element.getBoundingClientRect().left);
+  const canvas = await page.$eval('#canvas', (element) => element.getBoundingClientRect());
+  assert.equal(lines - canvas.left, canvas.width / 2, 'half B\'s lines start at the right half');
+  const different = await withoutTexts(page, () => analyseCanvas(page, compareHalves));
+  t.diagnostic(`msaa beside off: ${JSON.stringify(different)}`);
+  assert.ok(different.dividerWhite, JSON.stringify(different));
+  assert.ok(different.golden[0] > 2000 && different.golden[1] > 2000, JSON.stringify(different));
+  assert.ok(different.differing > 0, JSON.stringify(different));
+
+  // The same mode on both sides: the halves are the same picture.
+  await page.select('#lab-mode-b', labModeNumber('msaa'));
+  await frames(2);
+  const same = await withoutTexts(page, () => analyseCanvas(page, compareHalves));
+  t.diagnostic(`msaa beside msaa: ${JSON.stringify(same)}`);
+  assert.equal(same.differing, 0, JSON.stringify(same));
+
+  // The loupe: a square framed in white at the bottom right of each half (8 px from its
+  // right, 24 from the bottom, a 2 px frame around 256 px), the same in both.
+  await page.keyboard.press('z');
+  assert.equal((await labControls()).loupe, true);
+  await frames(2);
+  const frames32 = await withoutTexts(page, () =>
+    analyseCanvas(page, (pixels, width, height) => {
+      const white = (x, y) => {
+        const i = (y * width + x) * 4;
+        return pixels[i] >= 250 && pixels[i + 1] >= 250 && pixels[i + 2] >= 250;
+      };
+      const framed = [];
+      for (const right of [width / 2, width]) {
+        const inset = { left: right - 8 - 256, bottom: height - 24 };
+        let frame = true;
+        for (let d = 0; d < 256; d += 5) {
+          frame &&= white(inset.left - 1, inset.bottom - 1 - d) && white(inset.left + d, inset.bottom);
+        }
+        framed.push(frame);
+      }
+      return framed;
+    }),
+  );
+  assert.deepEqual(frames32, [true, true]);
+  const withLoupe = await withoutTexts(page, () => analyseCanvas(page, compareHalves));
+  assert.equal(withLoupe.differing, 0, JSON.stringify(withLoupe));
+  // The arrows move the region the loupe shows.
+  await page.keyboard.press('ArrowLeft');
+  await page.keyboard.press('ArrowUp');
+  assert.ok((await text('report')).includes('Loupe at 108, 180\n'));
+
+  await page.keyboard.press('Z');
+  await page.keyboard.press('c');
+  await page.select('#lab-mode-b', labModeNumber('off'));
+  assert.deepEqual(await labControls(), labAtStart);
 });
 
 // What the page's probe offers for download, and the schema the desktop's JSON follows.

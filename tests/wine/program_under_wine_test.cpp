@@ -1,5 +1,6 @@
 // The Windows program under Wine on Mesa, end to end from the Linux side: what it prints,
-// that space and D change the picture, how it ends, and the weak drivers as on Linux.
+// that space and D change the picture, the lab of the core renderer and its keys, how it
+// ends, and the weak drivers as on Linux.
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/lab_picture.h"
 #include "support/llvmpipe_report.h"
 #include "support/running_program.h"
 #include "wine/wine_program.h"
@@ -154,6 +156,50 @@ TEST_F(WineTest, SpaceAndDChangeThePicture) {
   EXPECT_EQ(wine.program.process.stdoutText(),
             windowsLines(llvmpipeLines) + windowsLines({"MSAA mode: 0", "MSAA mode: 4"}))
       << wine.describe();
+  EXPECT_EQ(wine.programErrorLines(), std::vector<std::string>{}) << wine.describe();
+}
+
+// The lab as its options start it: ssaa4 on the left, msaa on the right, each with its
+// loupe; then each of its keys, said on the console, and Escape.
+TEST_F(WineTest, TheLabComparesTwoModesWithTheLoupeAndItsKeysWork) {
+  WineProgram wine("lab", {},
+                   {"--renderer", "core", "--aa", "ssaa4", "--compare", "msaa", "--loupe"});
+  ASSERT_TRUE(wine.waitUntilDrawn());
+  const Image compared = nextFrame(wine);
+  ASSERT_EQ(compared.width, 800) << saved(compared, "lab");
+  EXPECT_TRUE(test_support::showsDivider(compared)) << saved(compared, "lab");
+  for (const int right : {compared.width / 2, compared.width}) {
+    SCOPED_TRACE(right);
+    const Area half = {right - compared.width / 2, lineHeight + 3, right, compared.height / 2};
+    EXPECT_GT(count(compared, half, isGolden), 1000) << saved(compared, "lab");
+    EXPECT_TRUE(test_support::showsLoupeInset(compared, right)) << saved(compared, "lab");
+  }
+
+  const struct {
+    KeySym key;
+    const char* line;
+  } steps[] = {
+      {XK_m, "Lab: A fxaa, B msaa, compare on, loupe on"},
+      {XK_N, "Lab: A fxaa, B msaa-sample-shading, compare on, loupe on"},
+      {XK_Right, "Loupe at 116, 176"},
+      {XK_Down, "Loupe at 116, 172"},
+      {XK_z, "Lab: A fxaa, B msaa-sample-shading, compare on, loupe off"},
+      {XK_C, "Lab: A fxaa, B msaa-sample-shading, compare off, loupe off"},
+      {XK_space, "MSAA mode: 4"},
+  };
+  std::vector<std::string> printed;
+  Image last;
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.line);
+    printed.emplace_back(step.line);
+    last = frameAfterKey(wine, step.key);
+    ASSERT_TRUE(wine.waitForOutputEnding(printed)) << wine.describe();
+  }
+  // One half again, the whole window's width: no divider, no inset.
+  last = nextFrame(wine);
+  EXPECT_FALSE(test_support::showsDivider(last)) << saved(last, "lab-single");
+  EXPECT_FALSE(test_support::showsLoupeInset(last, last.width)) << saved(last, "lab-single");
+  EXPECT_TRUE(wine.quitWithEscape());
   EXPECT_EQ(wine.programErrorLines(), std::vector<std::string>{}) << wine.describe();
 }
 

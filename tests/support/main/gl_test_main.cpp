@@ -14,6 +14,13 @@
 // loaded driver, and the leak check crashes on it. Without the record those blocks are
 // still scanned: they are heap blocks that the thread's TLS vector points to.
 extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }
+
+// Some blocks of the DRI driver are held only where the leak check does not look (a large
+// depth read-back leaves such a set in llvmpipe), and the driver's frames have no frame
+// pointers, so their stacks end inside it. An allocation made inside a DRI driver is the
+// driver's: no code of the program or the tests runs beneath the driver, so none of ours
+// has such a frame.
+extern "C" const char* __lsan_default_suppressions() { return "leak:_dri.so\n"; }
 #endif
 
 namespace {

@@ -1,0 +1,49 @@
+// The mode table's lookups and the lab's state.
+#include "frame/aa_modes.h"
+
+#include <cstdio>
+#include <string>
+
+LabState labState;
+
+int findAaMode(std::string_view name) {
+  for (int mode = 0; mode < aaModeCount; ++mode) {
+    if (name == aaModes[mode].name) return mode;
+  }
+  return -1;
+}
+
+const char* aaModeNames() {
+  static const std::string names = [] {
+    std::string joined;
+    for (const AaModeInfo& mode : aaModes) {
+      if (!joined.empty()) joined += ", ";
+      joined += mode.name;
+    }
+    return joined;
+  }();
+  return names.c_str();
+}
+
+int aaSamplesPerPixel(int mode, int msaaSamples) {
+  const AaModeInfo& info = aaModes[mode];
+  if (info.multisampled) return msaaSamples;
+  return info.supersampleFactor * info.supersampleFactor;
+}
+
+void formatLabModeLine(char* text, std::size_t size, int half, int msaaSamples) {
+  const int mode = labState.mode[half];
+  const int samples = aaSamplesPerPixel(mode, msaaSamples);
+  std::snprintf(text, size, "%c: %s, %d sample%s per pixel", half == labHalfA ? 'A' : 'B',
+                aaModes[mode].name, samples, samples == 1 ? "" : "s");
+}
+
+void formatLabTimeLine(char* text, std::size_t size, int half) {
+  const LabState& lab = labState;
+  const auto cpu = static_cast<double>(lab.cpuMs[half]);
+  if (lab.gpuMeasured) {
+    std::snprintf(text, size, "CPU %.3f ms, GPU %.3f ms", cpu, static_cast<double>(lab.gpuMs[half]));
+  } else {
+    std::snprintf(text, size, "CPU %.3f ms, GPU -", cpu);
+  }
+}

@@ -1,0 +1,79 @@
+// The lab's state changes behind its keys.
+#include "frame/lab_controls.h"
+
+#include <algorithm>
+#include <iostream>
+
+#include "frame/aa_modes.h"
+#include "frame/app_state.h"
+#include "frame/controls.h"
+
+void setLabModeA(int mode) {
+  labState.mode[labHalfA] = mode;
+  appState.msaaEnabled = mode == aaMsaa && appState.msaaAvailable;
+}
+
+bool chooseLabMode(int half, int mode) {
+  LabState& lab = labState;
+  if (mode < 0 || mode >= aaModeCount || !lab.available[mode]) return false;
+  lab.shown = true;
+  if (half == labHalfA) {
+    setLabModeA(mode);
+  } else {
+    lab.mode[labHalfB] = mode;
+  }
+  printLabState();
+  return true;
+}
+
+void nextLabMode(int half) {
+  LabState& lab = labState;
+  lab.shown = true;
+  // Every mode but one may be unavailable: then the half keeps its own.
+  for (int step = 1; step < aaModeCount; ++step) {
+    const int mode = (lab.mode[half] + step) % aaModeCount;
+    if (!lab.available[mode]) continue;
+    if (half == labHalfA) {
+      setLabModeA(mode);
+    } else {
+      lab.mode[half] = mode;
+    }
+    break;
+  }
+  printLabState();
+}
+
+void toggleLabCompare() {
+  labState.shown = true;
+  labState.compare = !labState.compare;
+  printLabState();
+}
+
+void toggleLabLoupe() {
+  labState.shown = true;
+  labState.loupe = !labState.loupe;
+  printLabState();
+}
+
+void moveLabLoupe(int dx, int dy) {
+  LabState& lab = labState;
+  constexpr int largest = renderTargetSize - loupeRegionSize;
+  lab.loupeX = std::clamp(lab.loupeX + dx, 0, largest);
+  lab.loupeY = std::clamp(lab.loupeY + dy, 0, largest);
+  std::cout << "Loupe at " << lab.loupeX << ", " << lab.loupeY << std::endl;
+}
+
+void toggleLabMsaa() {
+  // toggleMsaa turns msaaEnabled over and prints the line; from a mode other than msaa
+  // and off it goes to msaa.
+  appState.msaaEnabled = labState.mode[labHalfA] == aaMsaa;
+  toggleMsaa();
+  setLabModeA(appState.msaaEnabled ? aaMsaa : aaOff);
+}
+
+void printLabState() {
+  const LabState& lab = labState;
+  std::cout << "Lab: A " << aaModes[lab.mode[labHalfA]].name << ", B "
+            << aaModes[lab.mode[labHalfB]].name << ", compare " << (lab.compare ? "on" : "off")
+            << ", loupe " << (lab.loupe ? "on" : "off") << std::endl;
+}

@@ -1,0 +1,30 @@
+// What the lab's keys do to its state: M and N the next available mode of half A or B,
+// C the compare view, Z the loupe, the arrows the loupe's region, and space msaa <-> off for
+// half A. Each prints one line of the new state. No GL call.
+#pragma once
+
+// How far an arrow key moves the loupe's region, in texels.
+inline constexpr int loupeStep = 4;
+
+// Half A's mode; appState.msaaEnabled follows it (on for msaa alone).
+void setLabModeA(int mode);
+
+// A half to a mode picked by name or number (the page's selects), where the driver can
+// draw it; prints the new state. False, and nothing changed, where it cannot.
+bool chooseLabMode(int half, int mode);
+
+// The next mode after the half's current one that the driver can draw.
+void nextLabMode(int half);
+
+void toggleLabCompare();
+void toggleLabLoupe();
+
+// Moves the loupe's region by whole texels, kept inside the off-screen image.
+void moveLabLoupe(int dx, int dy);
+
+// Space in the lab: half A from msaa to off, from any other mode to msaa, and the MSAA
+// line printed as the plain program prints it.
+void toggleLabMsaa();
+
+// "Lab: A msaa, B off, compare off, loupe off"
+void printLabState();

@@ -1,0 +1,62 @@
+// The lab's single-sample targets, and the end of a pass.
+#include "shader/aa_mode.h"
+
+#include "frame/render_targets.h"
+#include "gl/extension_entry_points.h"
+
+const AaModeUnit& aaModeUnit(int mode) {
+  static const AaModeUnit* const units[] = {
+      &offModeUnit,   &msaaModeUnit,  &msaaSampleShadingModeUnit, &ssaa2ModeUnit,
+      &ssaa3ModeUnit, &ssaa4ModeUnit, &fxaaModeUnit,
+  };
+  return *units[mode];
+}
+
+bool makeAaTarget(AaTarget& target, const AaDriver& driver, GLsizei size, GLenum filter,
+                  bool mipmapped) {
+  const ExtensionEntryPoints& fbo = extensionEntryPoints;
+  const RenderTargetFormats& formats =
+      driver.dialect == ShaderDialect::es3 ? es3RenderTargetFormats : desktopRenderTargetFormats;
+  target.size = size;
+  glGenTextures(1, &target.texture);
+  glBindTexture(GL_TEXTURE_2D, target.texture);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                  mipmapped ? GL_LINEAR_MIPMAP_LINEAR : static_cast<GLint>(filter));
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glBindTexture(GL_TEXTURE_2D, 0);
+
+  fbo.glGenRenderbuffers(1, &target.depthRenderbuffer);
+  fbo.glBindRenderbuffer(GL_RENDERBUFFER, target.depthRenderbuffer);
+  fbo.glRenderbufferStorage(GL_RENDERBUFFER, formats.depth, size, size);
+  fbo.glBindRenderbuffer(GL_RENDERBUFFER, 0);
+
+  fbo.glGenFramebuffers(1, &target.framebuffer);
+  fbo.glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+  fbo.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target.texture,
+                             0);
+  fbo.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                                target.depthRenderbuffer);
+  const bool complete = fbo.glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  fbo.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!complete) releaseAaTarget(target);
+  return complete;
+}
+
+void releaseAaTarget(AaTarget& target) {
+  const ExtensionEntryPoints& fbo = extensionEntryPoints;
+  if (target.framebuffer != 0) fbo.glDeleteFramebuffers(1, &target.framebuffer);
+  if (target.depthRenderbuffer != 0) fbo.glDeleteRenderbuffers(1, &target.depthRenderbuffer);
+  if (target.texture != 0) glDeleteTextures(1, &target.texture);
+  target = AaTarget{};
+}
+
+void finishAaPass(const AaDestination& destination) {
+  const ExtensionEntryPoints& fbo = extensionEntryPoints;
+  glBindTexture(GL_TEXTURE_2D, destination.texture);
+  fbo.glGenerateMipmap(GL_TEXTURE_2D);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  fbo.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}

@@ -1,0 +1,181 @@
+// The anti-aliasing lab of the real program (--renderer core): its keys, its options and
+// every mode on both sides of the compare view under MESA_DEBUG=1, the list of modes, and
+// a mode that the driver cannot draw reported instead of drawn.
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/lab_picture.h"
+#include "support/running_program.h"
+
+namespace {
+
+using test_support::ChildProcess;
+using test_support::completeLines;
+using test_support::ExitStatus;
+using test_support::Image;
+using test_support::Launch;
+using test_support::RunningProgram;
+using test_support::showsDivider;
+
+constexpr const char* labNamesItsRenderer = "the lab's cases name --renderer core themselves";
+
+// A GL 3.3 without per-sample shading, from llvmpipe itself.
+const std::vector<std::pair<std::string, std::string>> withoutSampleShading = {
+    {"MESA_GL_VERSION_OVERRIDE", "3.3"}, {"MESA_EXTENSION_OVERRIDE", "-GL_ARB_sample_shading"}};
+
+Launch labLaunch(const std::string& tag, std::vector<std::string> arguments) {
+  arguments.insert(arguments.begin(), "--renderer=core");
+  return test_support::programLaunch(tag, arguments);
+}
+
+void expectNoGlError(const ChildProcess& process) {
+  EXPECT_EQ(test_support::glErrorLines(process.stderrText()), std::vector<std::string>{})
+      << process.describe();
+}
+
+struct KeyStep {
+  KeySym key;
+  const char* line;  // what the program prints for it
+};
+
+TEST(LabTest, EveryKeyChangesTheLabAndEveryModeIsDrawnWithoutAGlError) {
+  if (test_support::testingCoreRenderer()) GTEST_SKIP() << labNamesItsRenderer;
+  RunningProgram program(labLaunch("lab-keys", {}));
+  ASSERT_TRUE(program.waitUntilDrawn());
+  const KeyStep steps[] = {
+      {XK_m, "Lab: A msaa-sample-shading, B off, compare off, loupe off"},
+      {XK_N, "Lab: A msaa-sample-shading, B msaa, compare off, loupe off"},
+      {XK_c, "Lab: A msaa-sample-shading, B msaa, compare on, loupe off"},
+      {XK_Z, "Lab: A msaa-sample-shading, B msaa, compare on, loupe on"},
+      {XK_Right, "Loupe at 116, 176"},
+      {XK_Up, "Loupe at 116, 180"},
+      {XK_Left, "Loupe at 112, 180"},
+      {XK_Down, "Loupe at 112, 176"},
+      // Space: from a mode other than msaa to msaa, from msaa to off.
+      {XK_space, "MSAA mode: 4"},
+      {XK_space, "MSAA mode: 0"},
+      {XK_M, "Lab: A msaa, B msaa, compare on, loupe on"},
+      {XK_m, "Lab: A msaa-sample-shading, B msaa, compare on, loupe on"},
+      {XK_m, "Lab: A ssaa2, B msaa, compare on, loupe on"},
+      {XK_m, "Lab: A ssaa3, B msaa, compare on, loupe on"},
+      {XK_m, "Lab: A ssaa4, B msaa, compare on, loupe on"},
+      {XK_m, "Lab: A fxaa, B msaa, compare on, loupe on"},
+      {XK_n, "Lab: A fxaa, B msaa-sample-shading, compare on, loupe on"},
+      {XK_n, "Lab: A fxaa, B ssaa2, compare on, loupe on"},
+      {XK_C, "Lab: A fxaa, B ssaa2, compare off, loupe on"},
+      {XK_z, "Lab: A fxaa, B ssaa2, compare off, loupe off"},
+      {XK_m, "Lab: A off, B ssaa2, compare off, loupe off"},
+  };
+  std::vector<std::string> expected;
+  for (const KeyStep& step : steps) {
+    SCOPED_TRACE(step.line);
+    ASSERT_TRUE(program.x.tapKey(program.window, step.key));
+    expected.emplace_back(step.line);
+    // Each key's line once more than before; lines repeat (space twice).
+    int occurrences = 0;
+    for (const std::string& line : expected) occurrences += line == step.line ? 1 : 0;
+    ASSERT_TRUE(program.process.waitForLine(step.line, occurrences)) << program.describe();
+    Image frame;
+    ASSERT_TRUE(program.x.waitForNewFrame(program.window, &frame)) << program.describe();
+    if (std::string(step.line) == "Lab: A msaa-sample-shading, B msaa, compare on, loupe off") {
+      EXPECT_TRUE(showsDivider(frame)) << test_support::saveImage(frame, "lab-compare");
+    }
+  }
+  EXPECT_TRUE(program.quitWithEscape());
+  expectNoGlError(program.process);
+}
+
+using Finished = test_support::FinishedRun;
+using test_support::runToEnd;
+
+// Every mode as half A beside the next one as half B, with the loupe: a few frames each,
+// then the window's picture.
+TEST(LabTest, EveryModeOnBothSidesOfTheCompareViewDrawsWithoutAGlError) {
+  if (test_support::testingCoreRenderer()) GTEST_SKIP() << labNamesItsRenderer;
+  const char* modes[] = {"off", "msaa", "msaa-sample-shading", "ssaa2", "ssaa3", "ssaa4", "fxaa"};
+  constexpr int modeCount = sizeof modes / sizeof modes[0];
+  for (int index = 0; index < modeCount; ++index) {
+    const std::string a = modes[index];
+    const std::string b = modes[(index + 1) % modeCount];
+    SCOPED_TRACE(a + " beside " + b);
+    const std::string picture = test_support::testOutputPath("lab-" + a + "-" + b + ".png");
+    const Finished run = runToEnd(labLaunch(
+        "lab-" + a, {"--aa", a, "--compare=" + b, "--loupe", "--screenshot", picture, "--frames",
+                     "3"}));
+    EXPECT_TRUE(run.status.isSuccess()) << run.description;
+    EXPECT_EQ(test_support::glErrorLines(run.err), std::vector<std::string>{}) << run.description;
+    const std::optional<Image> image = test_support::loadPng(picture);
+    ASSERT_TRUE(image.has_value()) << picture;
+    EXPECT_TRUE(showsDivider(*image)) << picture;
+  }
+}
+
+TEST(LabTest, TheListNamesEveryModeAvailableOnLlvmpipe) {
+  if (test_support::testingCoreRenderer()) GTEST_SKIP() << labNamesItsRenderer;
+  const Finished run = runToEnd(labLaunch("lab-list", {"--aa", "list"}));
+  EXPECT_TRUE(run.status.isSuccess()) << run.description;
+  const std::vector<std::string> lines = completeLines(run.out);
+  const std::vector<std::string> expected = {
+      "Anti-aliasing modes of the off-screen pass:",
+      "  off                  available, 1 sample per pixel: straight into the texture's "
+      "framebuffer",
+      "  msaa                 available, 4 samples per pixel: multisample renderbuffers "
+      "resolved by a blit",
+      "  msaa-sample-shading  available, 4 samples per pixel: the same, every sample shaded on "
+      "its own",
+      "  ssaa2                available, 4 samples per pixel: drawn at 2 x 2 the size, each "
+      "block averaged",
+      "  ssaa3                available, 9 samples per pixel: drawn at 3 x 3 the size, each "
+      "block averaged",
+      "  ssaa4                available, 16 samples per pixel: drawn at 4 x 4 the size, each "
+      "block averaged",
+      "  fxaa                 available, 1 sample per pixel: the off image through an "
+      "edge-blending filter",
+  };
+  ASSERT_GE(lines.size(), expected.size()) << run.description;
+  // After the start-up report.
+  EXPECT_EQ(std::vector<std::string>(lines.end() - static_cast<long>(expected.size()), lines.end()),
+            expected)
+      << run.description;
+  EXPECT_EQ(test_support::glErrorLines(run.err), std::vector<std::string>{}) << run.description;
+}
+
+TEST(LabTest, AModeTheDriverCannotDrawIsListedWithTheReasonSkippedAndRefused) {
+  if (test_support::testingCoreRenderer()) GTEST_SKIP() << labNamesItsRenderer;
+  const std::string reason = "needs GL 4.0 or GL_ARB_sample_shading (GL 3.3 here)";
+
+  Launch list = labLaunch("lab-list-without", {"--aa", "list"});
+  list.setEnv.insert(list.setEnv.end(), withoutSampleShading.begin(), withoutSampleShading.end());
+  const Finished listed = runToEnd(list);
+  EXPECT_TRUE(listed.status.isSuccess()) << listed.description;
+  const std::vector<std::string> lines = completeLines(listed.out);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "  msaa-sample-shading  unavailable: " + reason),
+            lines.end())
+      << listed.description;
+
+  Launch asked = labLaunch("lab-asked-without", {"--aa", "msaa-sample-shading"});
+  asked.setEnv.insert(asked.setEnv.end(), withoutSampleShading.begin(), withoutSampleShading.end());
+  const Finished refused = runToEnd(asked);
+  EXPECT_TRUE(refused.status.exited && refused.status.code == 2) << refused.description;
+  const std::vector<std::string> errors = completeLines(refused.err);
+  ASSERT_FALSE(errors.empty()) << refused.description;
+  EXPECT_EQ(errors[0], "msaa-cube: --aa msaa-sample-shading: not available here: " + reason);
+
+  // M goes from msaa past it.
+  Launch keys = labLaunch("lab-keys-without", {});
+  keys.setEnv.insert(keys.setEnv.end(), withoutSampleShading.begin(), withoutSampleShading.end());
+  RunningProgram program(keys);
+  ASSERT_TRUE(program.waitUntilDrawn());
+  ASSERT_TRUE(program.x.tapKey(program.window, XK_m));
+  EXPECT_TRUE(program.process.waitForLine("Lab: A ssaa2, B off, compare off, loupe off"))
+      << program.describe();
+  EXPECT_TRUE(program.x.waitForNewFrame(program.window)) << program.describe();
+  EXPECT_TRUE(program.quitWithEscape());
+  expectNoGlError(program.process);
+}
+
+}  // namespace

@@ -1,0 +1,252 @@
+// The lab's modes, compare view and loupe in a GL 3.3 core window of their own: each
+// mode's off-screen image against a 16 x 16 supersampled reference of the same turn, each
+// half of the compare view against a single-mode frame, and the loupe against the texels
+// it enlarges.
+#include "shader/lab.h"
+
+#include <GL/freeglut.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstdio>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "frame/aa_modes.h"
+#include "frame/app_state.h"
+#include "frame/lab_controls.h"
+#include "frame/render_targets.h"
+#include "gl/extension_entry_points.h"
+#include "gl/shader_entry_points.h"
+#include "inspect/supersampled_reference.h"
+#include "shader/shader_renderer.h"
+#include "shader/text_overlay.h"
+#include "support/image.h"
+
+namespace {
+
+using test_support::Image;
+using test_support::Rgba;
+using test_support::SavedOnFailure;
+
+constexpr int imageSize = renderTargetSize;
+// Turns of the animation that show the teapot's outline from different sides.
+constexpr float measuredTurns[] = {0.0f, 3.0f, 7.0f, 12.0f};
+
+class LabTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    std::ostringstream quiet;
+    std::streambuf* previous = std::cout.rdbuf(quiet.rdbuf());
+    compatibilityWindow = glutGetWindow();
+    savedState = new AppState(appState);
+    glutInitContextVersion(3, 3);
+    glutInitContextProfile(GLUT_CORE_PROFILE);
+    glutInitWindowPosition(0, 0);
+    glutInitWindowSize(800, 600);
+    coreWindow = glutCreateWindow("msaa-cube lab tests");
+    glutDisplayFunc([] {});
+    glutInitContextVersion(1, 0);
+    glutInitContextProfile(GLUT_COMPATIBILITY_PROFILE);
+    appState.windowWidth = glutGet(GLUT_WINDOW_WIDTH);
+    appState.windowHeight = glutGet(GLUT_WINDOW_HEIGHT);
+    built = loadShaderEntryPoints() && createShaderRenderer(ShaderDialect::desktopCore) &&
+            createTextOverlay(ShaderDialect::desktopCore);
+    if (built) {
+      DriverCaps caps;
+      caps.collectIndexed();
+      createLab(desktopAaDriver(caps));
+    }
+    std::cout.rdbuf(previous);
+  }
+
+  static void TearDownTestSuite() {
+    glutSetWindow(coreWindow);
+    releaseLab();
+    releaseTextOverlay();
+    releaseShaderRenderer();
+    releaseRenderTargets();
+    glutDestroyWindow(coreWindow);
+    glutSetWindow(compatibilityWindow);
+    appState = *savedState;
+    delete savedState;
+    labState = LabState{};
+  }
+
+  void SetUp() override {
+    ASSERT_TRUE(built) << "the shader renderer did not build";
+    glutSetWindow(coreWindow);
+    labState.shown = true;
+    labState.compare = false;
+    labState.loupe = false;
+    ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  }
+
+  void TearDown() override {
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    glutSetWindow(compatibilityWindow);
+  }
+
+  static Image offscreenImage(int mode, const ModelTurn& turn) {
+    setLabModeA(mode);
+    renderLabOffscreen(turn);
+    return test_support::readTextureImage(appState.renderTexture);
+  }
+
+  // The window as the frame leaves it before the swap, `width` wide.
+  static Image windowFrame(const ModelTurn& turn, int width) {
+    appState.windowWidth = width;
+    renderLabOffscreen(turn);
+    drawLabCube();
+    drawLabOverlays();
+    Image frame = test_support::readFramebufferPixels(0, 0, width, appState.windowHeight);
+    appState.windowWidth = 800;
+    return frame;
+  }
+
+  static int compatibilityWindow;
+  static int coreWindow;
+  static bool built;
+  static AppState* savedState;
+};
+
+int LabTest::compatibilityWindow = 0;
+int LabTest::coreWindow = 0;
+bool LabTest::built = false;
+AppState* LabTest::savedState = nullptr;
+
+// The same turn drawn by the shader renderer at the reference's size.
+void drawReference(GLuint framebuffer, GLsizei size, const void* context) {
+  drawModelWithShadersAtSize(framebuffer, *static_cast<const ModelTurn*>(context), size);
+}
+
+std::vector<ReferencePixel> referenceImage(const ModelTurn& turn) {
+  return supersampledReference(imageSize, drawReference, &turn);
+}
+
+double edgeError(const Image& image, const std::vector<ReferencePixel>& reference) {
+  return ::edgeError(reinterpret_cast<const std::uint8_t*>(image.pixels.data()), sizeof(Rgba),
+                     reference, imageSize);
+}
+
+TEST_F(LabTest, EveryModesEdgeErrorLiesBetweenOffsAndTheReferencesAndSsaa4BeatsMsaa) {
+  double meanError[aaModeCount] = {};
+  for (float seconds : measuredTurns) {
+    const ModelTurn turn = modelTurnAt(seconds);
+    const std::vector<ReferencePixel> reference = referenceImage(turn);
+    for (int mode = 0; mode < aaModeCount; ++mode) {
+      ASSERT_TRUE(labState.available[mode]) << aaModes[mode].name;
+      meanError[mode] += edgeError(offscreenImage(mode, turn), reference) /
+                         static_cast<double>(std::size(measuredTurns));
+    }
+  }
+  // The figures, for the README's table.
+  for (int mode = 0; mode < aaModeCount; ++mode) {
+    std::printf("edge error %-20s %.4f\n", aaModes[mode].name, meanError[mode]);
+  }
+  for (int mode = 0; mode < aaModeCount; ++mode) {
+    if (mode == aaOff) continue;
+    EXPECT_GT(meanError[mode], 0.0) << aaModes[mode].name;
+    EXPECT_LT(meanError[mode], meanError[aaOff]) << aaModes[mode].name;
+  }
+  EXPECT_LT(meanError[aaSsaa4], meanError[aaMsaa]);
+  EXPECT_LT(meanError[aaSsaa4], meanError[aaSsaa2]);
+}
+
+// Text rows at the top (the two plain lines and the lab's two) and at the bottom.
+constexpr int textRowsAtTop = 4 * 13 + 4;
+constexpr int textRowsAtBottom = 16;
+
+// Whether `both`, from column `first` on, shows `single` between the texts: pixel for
+// pixel, or off by one step in at most one pixel in a thousand where `roundingAllowed`.
+::testing::AssertionResult sameScene(const Image& both, int first, const Image& single,
+                                     int skippedColumn, bool roundingAllowed) {
+  int differing = 0;
+  int largest = 0;
+  for (int y = textRowsAtBottom; y < single.height - textRowsAtTop; ++y) {
+    for (int x = 0; x < single.width; ++x) {
+      if (x == skippedColumn) continue;
+      const Rgba& a = both.at(first + x, y);
+      const Rgba& b = single.at(x, y);
+      const int step = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+      differing += step > 0 ? 1 : 0;
+      largest = std::max(largest, step);
+    }
+  }
+  const int pixels = single.width * (single.height - textRowsAtTop - textRowsAtBottom);
+  if (differing == 0 || (roundingAllowed && largest <= 1 && differing * 1000 <= pixels)) {
+    return ::testing::AssertionSuccess();
+  }
+  return ::testing::AssertionFailure() << differing << " pixels differ, by up to " << largest;
+}
+
+TEST_F(LabTest, EachHalfOfTheCompareViewIsTheSingleModeFrameOfTheSameTurn) {
+  const ModelTurn turn = modelTurnAt(7.5f);
+  setLabModeA(aaSsaa4);
+  labState.mode[labHalfB] = aaMsaa;
+  labState.compare = true;
+  const Image both = windowFrame(turn, 800);
+  labState.compare = false;
+  const Image left = windowFrame(turn, 400);
+  setLabModeA(aaMsaa);
+  const Image right = windowFrame(turn, 400);
+
+  SavedOnFailure bothSaved(both, "lab-compare-both");
+  SavedOnFailure leftSaved(left, "lab-compare-single-ssaa4");
+  SavedOnFailure rightSaved(right, "lab-compare-single-msaa");
+  // The divider covers the column either side of the middle. The right half's viewport
+  // starts 400 pixels in, where llvmpipe's tiles set the cube's texture coordinates up
+  // from another origin: a few of them round the other way.
+  EXPECT_TRUE(sameScene(both, 0, left, 399, false)) << bothSaved.path() << " " << leftSaved.path();
+  EXPECT_TRUE(sameScene(both, 400, right, 0, true))
+      << bothSaved.path() << " " << rightSaved.path();
+}
+
+struct LoupeCase {
+  const char* name;
+  int dx, dy;  // moved from where it starts
+  int x, y;    // where the region then lies
+};
+
+TEST_F(LabTest, TheLoupeShowsItsRegionEightTimesTexelForTexel) {
+  const LoupeCase cases[] = {
+      {"where it starts", 0, 0, 112, 176},
+      {"moved", -12, 8, 100, 184},
+      {"held inside the image", 1000, -1000, 224, 0},
+  };
+  const ModelTurn turn = modelTurnAt(3.0f);
+  setLabModeA(aaOff);
+  labState.loupe = true;
+  for (const LoupeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    labState.loupeX = 112;
+    labState.loupeY = 176;
+    moveLabLoupe(c.dx, c.dy);
+    ASSERT_EQ(labState.loupeX, c.x);
+    ASSERT_EQ(labState.loupeY, c.y);
+    const Image frame = windowFrame(turn, 800);
+    const Image texture = test_support::readTextureImage(appState.renderTexture);
+    constexpr int inset = loupeRegionSize * loupeZoom;
+    const int left = 800 - inset - 8;
+    constexpr int bottom = 24;
+    SavedOnFailure saved(frame, std::string("lab-loupe-") + c.name);
+    int differing = 0;
+    for (int y = 0; y < inset; ++y) {
+      for (int x = 0; x < inset; ++x) {
+        const Rgba& shown = frame.at(left + x, bottom + y);
+        const Rgba& texel = texture.at(c.x + x / loupeZoom, c.y + y / loupeZoom);
+        differing += shown.r != texel.r || shown.g != texel.g || shown.b != texel.b ? 1 : 0;
+      }
+    }
+    EXPECT_EQ(differing, 0) << saved.path();
+  }
+  labState.loupe = false;
+  labState.loupeX = 112;
+  labState.loupeY = 176;
+}
+
+}  // namespace

@@ -1,0 +1,45 @@
+// What the lab's compare view and loupe look like in a window's picture, for the tests of
+// the program on Linux and under Wine.
+#pragma once
+
+#include "support/image.h"
+
+namespace test_support {
+
+inline bool isWhite(const Rgba& pixel) {
+  return pixel.r >= 250 && pixel.g >= 250 && pixel.b >= 250;
+}
+
+// The compare view's divider: the two middle columns white from top to bottom.
+inline bool showsDivider(const Image& image) {
+  for (int y = 0; y < image.height; ++y) {
+    if (!isWhite(image.at(image.width / 2 - 1, y)) || !isWhite(image.at(image.width / 2, y))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The loupe's inset in the part of the window that ends at column `right`: 256 px square,
+// 8 px from that edge and 24 from the bottom, framed in white, showing something of the
+// golden teapot (its region starts on the teapot's outline).
+inline bool showsLoupeInset(const Image& image, int right) {
+  constexpr int size = 256;
+  const int left = right - 8 - size;
+  constexpr int bottom = 24;
+  for (int d = 0; d < size; ++d) {
+    if (!isWhite(image.at(left - 1, bottom + d)) || !isWhite(image.at(left + d, bottom - 1))) {
+      return false;
+    }
+  }
+  int golden = 0;
+  for (int y = bottom; y < bottom + size; ++y) {
+    for (int x = left; x < left + size; ++x) {
+      const Rgba& p = image.at(x, y);
+      golden += p.r >= 60 && p.g * 100 >= p.r * 60 && p.g * 100 <= p.r * 95 && p.b * 100 <= p.r * 50;
+    }
+  }
+  return golden > 0;
+}
+
+}  // namespace test_support
