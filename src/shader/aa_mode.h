@@ -1,6 +1,7 @@
 // One anti-aliasing mode of the off-screen pass as a small unit: set up once for a size and
-// a sample count, it draws the model into a target of its own (or straight into the
-// destination) and resolves that into the destination, the render texture of a half.
+// a sample count, it draws its subject (the model, or the edge pattern it is measured on)
+// into a target of its own (or straight into the destination) and resolves that into the
+// destination, the render texture of a half.
 // The table of modes is frame/aa_modes.h; the units are in aa_mode_*.cpp.
 #pragma once
 
@@ -38,14 +39,26 @@ struct AaDriver {
   bool timerQueries = false;
 };
 
+// What a mode draws: `draw` clears `framebuffer` (which it binds) and draws into it at
+// `size` square; the same signature as the supersampled reference's drawing.
+struct AaSubject {
+  void (*draw)(GLuint framebuffer, GLsizei size, const void* context);
+  const void* context;
+
+  void drawInto(GLuint framebuffer, GLsizei size) const { draw(framebuffer, size, context); }
+};
+
+// The model turned by `turn`, which must outlive the subject.
+AaSubject modelSubject(const ModelTurn& turn);
+
 struct AaModeUnit {
   // Whether the driver can draw the mode; if not, the reason goes into `reason`.
   bool (*available)(const AaDriver& driver, char* reason, std::size_t size);
   // Makes the unit's own targets for a destination of `size` square; false when the
   // driver refuses them. Called once, before the first draw.
   bool (*prepare)(const AaDriver& driver, GLsizei size);
-  // The model turned by `turn`, into the unit's target or the destination.
-  void (*draw)(const ModelTurn& turn, const AaDestination& destination);
+  // The subject, into the unit's target or the destination.
+  void (*draw)(const AaSubject& subject, const AaDestination& destination);
   // Into the destination's framebuffer (a blit, or a pass of a shader); nothing for a unit
   // that drew there. Mipmaps are the caller's.
   void (*resolve)(const AaDestination& destination);

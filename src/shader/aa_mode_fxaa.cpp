@@ -3,6 +3,7 @@
 // rows, which side of the pixel it lies on and how far along it the edge goes either way,
 // and reads the image that much closer to the edge (bilinearly): pixels near the end of a
 // stair step blend least, those in its middle most. A small extra blend smooths lone pixels.
+#include "frame/app_state.h"
 #include "gl/shader_entry_points.h"
 #include "shader/aa_mode.h"
 #include "shader/screen_pass.h"
@@ -119,8 +120,8 @@ bool prepare(const AaDriver& driver, GLsizei size) {
   return makeAaTarget(offImage, driver, size, GL_LINEAR, false);
 }
 
-void draw(const ModelTurn& turn, const AaDestination& /*destination*/) {
-  drawModelWithShaders(offImage.framebuffer, turn);
+void draw(const AaSubject& subject, const AaDestination& /*destination*/) {
+  subject.drawInto(offImage.framebuffer, renderTargetSize);
 }
 
 void resolve(const AaDestination& destination) {

@@ -10,7 +10,6 @@
 #include "frame/render_targets.h"
 #include "gl/lab_entry_points.h"
 #include "shader/aa_mode.h"
-#include "shader/shader_renderer.h"
 
 namespace {
 
@@ -49,14 +48,14 @@ bool sampleShadingAvailable(const AaDriver& driver, char* reason, std::size_t si
 // The multisample framebuffer is the program's own, made at start-up.
 bool prepare(const AaDriver& /*driver*/, GLsizei /*size*/) { return true; }
 
-void draw(const ModelTurn& turn, const AaDestination& /*destination*/) {
-  drawModelWithShaders(appState.msaaFramebuffer, turn);
+void draw(const AaSubject& subject, const AaDestination& /*destination*/) {
+  subject.drawInto(appState.msaaFramebuffer, renderTargetSize);
 }
 
-void drawShadingEverySample(const ModelTurn& turn, const AaDestination& /*destination*/) {
+void drawShadingEverySample(const AaSubject& subject, const AaDestination& /*destination*/) {
   glEnable(GL_SAMPLE_SHADING);
   labEntryPoints.glMinSampleShading(1.0f);
-  drawModelWithShaders(appState.msaaFramebuffer, turn);
+  subject.drawInto(appState.msaaFramebuffer, renderTargetSize);
   glDisable(GL_SAMPLE_SHADING);
 }
 

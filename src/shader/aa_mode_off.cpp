@@ -1,13 +1,13 @@
-// off: the model straight into the destination, one sample per pixel.
+// off: the subject straight into the destination, one sample per pixel.
+#include "frame/app_state.h"
 #include "shader/aa_mode.h"
-#include "shader/shader_renderer.h"
 
 namespace {
 
 bool available(const AaDriver& /*driver*/, char* /*reason*/, std::size_t /*size*/) { return true; }
 bool prepare(const AaDriver& /*driver*/, GLsizei /*size*/) { return true; }
-void draw(const ModelTurn& turn, const AaDestination& destination) {
-  drawModelWithShaders(destination.framebuffer, turn);
+void draw(const AaSubject& subject, const AaDestination& destination) {
+  subject.drawInto(destination.framebuffer, renderTargetSize);
 }
 void resolve(const AaDestination& /*destination*/) {}
 void release() {}

@@ -61,8 +61,8 @@ struct Supersampling {
     return buildBoxFilter(driver) && makeAaTarget(target, driver, factor * size, GL_NEAREST, false);
   }
 
-  static void draw(const ModelTurn& turn, const AaDestination& /*destination*/) {
-    drawModelWithShadersAtSize(target.framebuffer, turn, target.size);
+  static void draw(const AaSubject& subject, const AaDestination& /*destination*/) {
+    subject.drawInto(target.framebuffer, target.size);
   }
 
   static void resolve(const AaDestination& destination) {

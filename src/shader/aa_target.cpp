@@ -1,8 +1,19 @@
-// The lab's single-sample targets, and the end of a pass.
+// The lab's single-sample targets, the model as a subject, and the end of a pass.
 #include "shader/aa_mode.h"
 
 #include "frame/render_targets.h"
 #include "gl/extension_entry_points.h"
+#include "shader/shader_renderer.h"
+
+namespace {
+
+void drawModel(GLuint framebuffer, GLsizei size, const void* turn) {
+  drawModelWithShadersAtSize(framebuffer, *static_cast<const ModelTurn*>(turn), size);
+}
+
+}  // namespace
+
+AaSubject modelSubject(const ModelTurn& turn) { return {drawModel, &turn}; }
 
 const AaModeUnit& aaModeUnit(int mode) {
   static const AaModeUnit* const units[] = {

@@ -103,14 +103,17 @@ void prepareLab() {
   }
 }
 
-void renderHalf(int half, const ModelTurn& turn) {
-  const bool timed = labState.shown;
-  const AaModeUnit& unit = aaModeUnit(labState.mode[half]);
-  const AaDestination target = destination(half);
-  if (timed) beginPassTiming(half);
-  unit.draw(turn, target);
+void drawPass(int mode, const AaSubject& subject, const AaDestination& target) {
+  const AaModeUnit& unit = aaModeUnit(mode);
+  unit.draw(subject, target);
   unit.resolve(target);
   finishAaPass(target);
+}
+
+void renderHalf(int half, const ModelTurn& turn) {
+  const bool timed = labState.shown;
+  if (timed) beginPassTiming(half);
+  drawPass(labState.mode[half], modelSubject(turn), destination(half));
   if (timed) endPassTiming(half);
 }
 
@@ -278,6 +281,13 @@ void drawLabOverlays() {
     drawHalfLines(half, half == labHalfA ? 1 : halfViewport(half).x + 4);
   }
 }
+
+void renderModePass(int mode, const AaSubject& subject) {
+  prepareLab();
+  drawPass(mode, subject, destination(labHalfA));
+}
+
+const AaDriver& labDriver() { return lab.driver; }
 
 GLuint labHalfBTexture() { return lab.halfB.texture; }
 

@@ -35,6 +35,14 @@ void drawLabOverlays();
 // texts itself (the page).
 void drawLabInsets();
 
+// One pass of `mode` drawing `subject` into half A's render texture, its mipmaps rebuilt,
+// as a frame's pass is drawn but not timed by the lab (GL_TIME_ELAPSED spans do not nest:
+// the caller may time it). Makes the modes' targets first where the lab has not yet.
+void renderModePass(int mode, const AaSubject& subject);
+
+// The driver createLab was given.
+const AaDriver& labDriver();
+
 // Half B's render texture, 0 before the compare view was first shown.
 GLuint labHalfBTexture();
 

@@ -26,98 +26,19 @@
 #include "shader/shader_renderer.h"
 #include "shader/text_overlay.h"
 #include "support/image.h"
+#include "lab_window.h"
 
 namespace {
 
 using test_support::Image;
 using test_support::Rgba;
 using test_support::SavedOnFailure;
+using LabTest = test_support::LabWindowTest;
 
 constexpr int imageSize = renderTargetSize;
 // Turns of the animation that show the teapot's outline from different sides.
 constexpr float measuredTurns[] = {0.0f, 3.0f, 7.0f, 12.0f};
 
-class LabTest : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    std::ostringstream quiet;
-    std::streambuf* previous = std::cout.rdbuf(quiet.rdbuf());
-    compatibilityWindow = glutGetWindow();
-    savedState = new AppState(appState);
-    glutInitContextVersion(3, 3);
-    glutInitContextProfile(GLUT_CORE_PROFILE);
-    glutInitWindowPosition(0, 0);
-    glutInitWindowSize(800, 600);
-    coreWindow = glutCreateWindow("msaa-cube lab tests");
-    glutDisplayFunc([] {});
-    glutInitContextVersion(1, 0);
-    glutInitContextProfile(GLUT_COMPATIBILITY_PROFILE);
-    appState.windowWidth = glutGet(GLUT_WINDOW_WIDTH);
-    appState.windowHeight = glutGet(GLUT_WINDOW_HEIGHT);
-    built = loadShaderEntryPoints() && createShaderRenderer(ShaderDialect::desktopCore) &&
-            createTextOverlay(ShaderDialect::desktopCore);
-    if (built) {
-      DriverCaps caps;
-      caps.collectIndexed();
-      createLab(desktopAaDriver(caps));
-    }
-    std::cout.rdbuf(previous);
-  }
-
-  static void TearDownTestSuite() {
-    glutSetWindow(coreWindow);
-    releaseLab();
-    releaseTextOverlay();
-    releaseShaderRenderer();
-    releaseRenderTargets();
-    glutDestroyWindow(coreWindow);
-    glutSetWindow(compatibilityWindow);
-    appState = *savedState;
-    delete savedState;
-    labState = LabState{};
-  }
-
-  void SetUp() override {
-    ASSERT_TRUE(built) << "the shader renderer did not build";
-    glutSetWindow(coreWindow);
-    labState.shown = true;
-    labState.compare = false;
-    labState.loupe = false;
-    ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-  }
-
-  void TearDown() override {
-    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-    glutSetWindow(compatibilityWindow);
-  }
-
-  static Image offscreenImage(int mode, const ModelTurn& turn) {
-    setLabModeA(mode);
-    renderLabOffscreen(turn);
-    return test_support::readTextureImage(appState.renderTexture);
-  }
-
-  // The window as the frame leaves it before the swap, `width` wide.
-  static Image windowFrame(const ModelTurn& turn, int width) {
-    appState.windowWidth = width;
-    renderLabOffscreen(turn);
-    drawLabCube();
-    drawLabOverlays();
-    Image frame = test_support::readFramebufferPixels(0, 0, width, appState.windowHeight);
-    appState.windowWidth = 800;
-    return frame;
-  }
-
-  static int compatibilityWindow;
-  static int coreWindow;
-  static bool built;
-  static AppState* savedState;
-};
-
-int LabTest::compatibilityWindow = 0;
-int LabTest::coreWindow = 0;
-bool LabTest::built = false;
-AppState* LabTest::savedState = nullptr;
 
 // The same turn drawn by the shader renderer at the reference's size.
 void drawReference(GLuint framebuffer, GLsizei size, const void* context) {
