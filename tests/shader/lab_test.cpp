@@ -1,7 +1,6 @@
-// The lab's modes, compare view and loupe in a GL 3.3 core window of their own: each
-// mode's off-screen image against a 16 x 16 supersampled reference of the same turn, each
-// half of the compare view against a single-mode frame, and the loupe against the texels
-// it enlarges.
+// The lab's compare view and loupe in a GL 3.3 core window of their own: each half of the
+// compare view against a single-mode frame, and the loupe against the texels it enlarges.
+// What each mode's image is worth is measured in mode_measurement_test.cpp.
 #include "shader/lab.h"
 
 #include <GL/freeglut.h>
@@ -20,9 +19,7 @@
 #include "frame/app_state.h"
 #include "frame/lab_controls.h"
 #include "frame/render_targets.h"
-#include "gl/extension_entry_points.h"
 #include "gl/shader_entry_points.h"
-#include "inspect/supersampled_reference.h"
 #include "shader/shader_renderer.h"
 #include "shader/text_overlay.h"
 #include "support/image.h"
@@ -34,49 +31,6 @@ using test_support::Image;
 using test_support::Rgba;
 using test_support::SavedOnFailure;
 using LabTest = test_support::LabWindowTest;
-
-constexpr int imageSize = renderTargetSize;
-// Turns of the animation that show the teapot's outline from different sides.
-constexpr float measuredTurns[] = {0.0f, 3.0f, 7.0f, 12.0f};
-
-
-// The same turn drawn by the shader renderer at the reference's size.
-void drawReference(GLuint framebuffer, GLsizei size, const void* context) {
-  drawModelWithShadersAtSize(framebuffer, *static_cast<const ModelTurn*>(context), size);
-}
-
-std::vector<ReferencePixel> referenceImage(const ModelTurn& turn) {
-  return supersampledReference(imageSize, drawReference, &turn);
-}
-
-double edgeError(const Image& image, const std::vector<ReferencePixel>& reference) {
-  return ::edgeError(reinterpret_cast<const std::uint8_t*>(image.pixels.data()), sizeof(Rgba),
-                     reference, imageSize);
-}
-
-TEST_F(LabTest, EveryModesEdgeErrorLiesBetweenOffsAndTheReferencesAndSsaa4BeatsMsaa) {
-  double meanError[aaModeCount] = {};
-  for (float seconds : measuredTurns) {
-    const ModelTurn turn = modelTurnAt(seconds);
-    const std::vector<ReferencePixel> reference = referenceImage(turn);
-    for (int mode = 0; mode < aaModeCount; ++mode) {
-      ASSERT_TRUE(labState.available[mode]) << aaModes[mode].name;
-      meanError[mode] += edgeError(offscreenImage(mode, turn), reference) /
-                         static_cast<double>(std::size(measuredTurns));
-    }
-  }
-  // The figures, for the README's table.
-  for (int mode = 0; mode < aaModeCount; ++mode) {
-    std::printf("edge error %-20s %.4f\n", aaModes[mode].name, meanError[mode]);
-  }
-  for (int mode = 0; mode < aaModeCount; ++mode) {
-    if (mode == aaOff) continue;
-    EXPECT_GT(meanError[mode], 0.0) << aaModes[mode].name;
-    EXPECT_LT(meanError[mode], meanError[aaOff]) << aaModes[mode].name;
-  }
-  EXPECT_LT(meanError[aaSsaa4], meanError[aaMsaa]);
-  EXPECT_LT(meanError[aaSsaa4], meanError[aaSsaa2]);
-}
 
 // Text rows at the top (the two plain lines and the lab's two) and at the bottom.
 constexpr int textRowsAtTop = 4 * 13 + 4;

@@ -11,6 +11,8 @@
 #include <string>
 
 #include "frame/aa_modes.h"
+#include "frame/app_state.h"
+#include "frame/lab_controls.h"
 #include "lab_window.h"
 
 namespace {
@@ -76,6 +78,30 @@ TEST_F(ModeMeasurementTest, EveryModesSceneErrorLiesBetweenOffsAndTheReferencesA
   ASSERT_NE(msaa, nullptr);
   EXPECT_LT(row(aaSsaa4)->sceneRms, msaa->sceneRms);
   EXPECT_LT(row(aaSsaa4)->sceneRms, row(aaSsaa2)->sceneRms);
+}
+
+TEST_F(ModeMeasurementTest, TheFiguresDoNotDependOnTheProgramsStateWhichComesBackAfter) {
+  const ModeMeasurementReport first = report();
+  const GLuint msaaFramebuffer = appState.msaaFramebuffer;
+  appState.drawMode = 1;  // wireframe
+  setLabModeA(aaSsaa3);
+  labState.shown = false;
+  const ModeMeasurementReport& again = measureAllModes(1);
+  EXPECT_EQ(appState.drawMode, 1);
+  EXPECT_EQ(labState.mode[labHalfA], aaSsaa3);
+  EXPECT_FALSE(labState.shown);
+  EXPECT_EQ(appState.msaaFramebuffer, msaaFramebuffer);
+  appState.drawMode = 0;
+  ASSERT_EQ(again.modes.size(), first.modes.size());
+  for (std::size_t index = 0; index < first.modes.size(); ++index) {
+    const ModeFigures& a = first.modes[index];
+    const ModeFigures& b = again.modes[index];
+    SCOPED_TRACE(modeFiguresName(a));
+    EXPECT_EQ(modeFiguresName(a), modeFiguresName(b));
+    EXPECT_EQ(a.pattern.partialRms, b.pattern.partialRms);
+    EXPECT_EQ(a.pattern.solidLargestSteps, b.pattern.solidLargestSteps);
+    EXPECT_EQ(a.sceneRms, b.sceneRms);
+  }
 }
 
 }  // namespace
