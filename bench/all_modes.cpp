@@ -29,8 +29,8 @@ bool printAllModes(std::ostream& out, int passesPerMode, const std::string& json
   printModeMeasurement(report, out);
   std::string problem;
   if (!jsonPath.empty()) {
-    problem = writeWholeFile(jsonPath,
-                             modeMeasurementJson(report, "msaa-cube-bench " MSAA_CUBE_VERSION));
+    problem =
+        writeWholeFile(jsonPath, modeMeasurementJson(report, "msaa-cube-bench " MSAA_CUBE_VERSION));
   }
   releaseLab();
   if (!problem.empty()) {

@@ -240,7 +240,8 @@ int main(int argc, char** argv) {
   }
 
   if (options.rendererFrames > 0) bench::printRendererComparison(std::cout, options.rendererFrames);
-  if (options.modes && !bench::printAllModes(std::cout, options.modePasses, options.modesJsonPath)) {
+  if (options.modes &&
+      !bench::printAllModes(std::cout, options.modePasses, options.modesJsonPath)) {
     status = 1;
   }
 

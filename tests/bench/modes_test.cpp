@@ -49,16 +49,6 @@ BenchRun runBench(Launch launch) {
   return run;
 }
 
-std::string schemaProblems(const std::string& path) {
-  Launch launch;
-  launch.binary = "/usr/bin/python3";
-  launch.argv = {"python3", MSAA_CUBE_SCHEMA_CHECK, MSAA_CUBE_MODES_SCHEMA, path};
-  ChildProcess check(launch);
-  const std::optional<ExitStatus> status = check.waitForExit();
-  if (status && status->isSuccess()) return "";
-  return "schema check failed: " + check.describe();
-}
-
 TEST(BenchModesTest, WritesEveryModeAtEveryGrantedCountValidAgainstItsSchema) {
   const std::string path = test_support::testOutputPath("bench-modes.json");
   std::filesystem::remove(path);
@@ -67,7 +57,7 @@ TEST(BenchModesTest, WritesEveryModeAtEveryGrantedCountValidAgainstItsSchema) {
   ASSERT_TRUE(run.status && run.status->isSuccess()) << run.description;
   EXPECT_EQ(test_support::glErrorLines(run.err), std::vector<std::string>{}) << run.description;
   EXPECT_EQ(completeLines(run.out).back(), "The figures written into " + path + ".");
-  EXPECT_EQ(schemaProblems(path), "");
+  EXPECT_EQ(test_support::schemaProblems(MSAA_CUBE_MODES_SCHEMA, path), "");
 
   std::ifstream file(path);
   const Json report = Json::parse(file, nullptr, false);
@@ -87,8 +77,9 @@ TEST(BenchModesTest, WritesEveryModeAtEveryGrantedCountValidAgainstItsSchema) {
     bool mustHoldBound;
   };
   const Row expected[] = {
-      {"off", nullptr, 1, false},  {"msaa", 4, 4, true},     {"msaa-sample-shading", 4, 4, false},
-      {"ssaa2", nullptr, 4, true}, {"ssaa3", nullptr, 9, false}, {"ssaa4", nullptr, 16, true},
+      {"off", nullptr, 1, false},           {"msaa", 4, 4, true},
+      {"msaa-sample-shading", 4, 4, false}, {"ssaa2", nullptr, 4, true},
+      {"ssaa3", nullptr, 9, false},         {"ssaa4", nullptr, 16, true},
       {"fxaa", nullptr, 1, false},
   };
   const Json& modes = report.at("modes");
@@ -121,7 +112,8 @@ TEST(BenchModesTest, RefusesBadValuesAndPathsInOneLineBeforeMeasuringAndLeavesNo
   const Case cases[] = {
       {{"--modes", "--passes", "0"}, "--passes: '0' is not 1 or more"},
       {{"--modes", "--json"}, "--json needs a value (FILE.json)"},
-      {{"--modes", "--json", inFolder + ".txt"}, "--json: '" + inFolder + ".txt' does not end in .json"},
+      {{"--modes", "--json", inFolder + ".txt"},
+       "--json: '" + inFolder + ".txt' does not end in .json"},
       {{"--modes", "--json", (folder / "folder.json").string()},
        "--json: '" + (folder / "folder.json").string() + "' is a folder"},
       {{"--json", inFolder + ".json"}, "--json needs --modes"},
