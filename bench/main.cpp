@@ -69,21 +69,20 @@ struct Options {
   std::string modesJsonPath;
 };
 
-// The value of an option given as "--name value" or "--name=value", or null when
-// `argument` is not that option; `value` is empty when it is missing.
-const char* optionWithValue(int argc, char** argv, int& index, const char* name,
-                            std::string& value) {
+// Whether argv[index] is the option `name` with a value, given as "--name value" (index
+// then moves on to the value) or "--name=value"; `value` is empty when it is missing.
+bool optionWithValue(int argc, char** argv, int& index, const char* name, std::string& value) {
   const char* argument = argv[index];
   const std::size_t length = std::strlen(name);
-  if (std::strncmp(argument, name, length) != 0) return nullptr;
+  if (std::strncmp(argument, name, length) != 0) return false;
   if (argument[length] == '=') {
     value = argument + length + 1;
   } else if (argument[length] != '\0') {
-    return nullptr;
+    return false;
   } else {
     value = index + 1 < argc ? argv[++index] : "";
   }
-  return name;
+  return true;
 }
 
 // Takes this program's own options out of the argument vector, leaving Google
