@@ -5,7 +5,7 @@
 //
 //   msaa-cube-bench [Google Benchmark options] [--edges] [--edge-picture PATH]
 //                   [--sample-counts] [--no-benchmarks] [--trace-allocations]
-//                   [--renderers[=N]]
+//                   [--renderers[=N]] [--modes [--passes N] [--json FILE.json]]
 //
 //   --edges              print the edge error after the benchmarks
 //   --sample-counts      also time the off-screen pass at every count the driver grants
@@ -15,6 +15,10 @@
 //   --trace-allocations  print a backtrace for every allocation in a measured frame
 //   --renderers[=N]      CPU and GPU time per frame of both renderers side by side, over
 //                        N frames each (200)
+//   --modes              every mode of the lab at every granted count: pass times, the
+//                        edge pattern's errors against their bound, the scene's error
+//   --passes N           with --modes: the timed passes per mode (20)
+//   --json FILE.json     with --modes: also write the table into FILE.json
 #include <benchmark/benchmark.h>
 
 #ifdef _WIN32
@@ -24,13 +28,14 @@
 #endif
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "all_modes.h"
 #include "allocation_counter.h"
+#include "desktop/command_line.h"
 #include "edge_picture.h"
 #include "edge_quality.h"
 #include "frame_benchmarks.h"
@@ -58,15 +63,35 @@ struct Options {
   bool traceAllocations = false;
   std::string edgePicturePath;
   int rendererFrames = 0;  // 0: no comparison of the renderers
+  bool modes = false;
+  int modePasses = bench::defaultModePasses;
+  bool modePassesGiven = false;
+  std::string modesJsonPath;
 };
 
+// Whether argv[index] is the option `name` with a value, given as "--name value" (index
+// then moves on to the value) or "--name=value"; `value` is empty when it is missing.
+bool optionWithValue(int argc, char** argv, int& index, const char* name, std::string& value) {
+  const char* argument = argv[index];
+  const std::size_t length = std::strlen(name);
+  if (std::strncmp(argument, name, length) != 0) return false;
+  if (argument[length] == '=') {
+    value = argument + length + 1;
+  } else if (argument[length] != '\0') {
+    return false;
+  } else {
+    value = index + 1 < argc ? argv[++index] : "";
+  }
+  return true;
+}
+
 // Takes this program's own options out of the argument vector, leaving Google
-// Benchmark's. Returns false on an option that is missing its value.
-bool takeOwnOptions(int& argc, char** argv, Options& options) {
+// Benchmark's. Returns what is wrong with them, or an empty string.
+std::string takeOwnOptions(int& argc, char** argv, Options& options) {
   int kept = 1;
   for (int index = 1; index < argc; ++index) {
     const char* argument = argv[index];
-    constexpr const char* pictureEquals = "--edge-picture=";
+    std::string value;
     if (std::strcmp(argument, "--edges") == 0) {
       options.printEdges = true;
     } else if (std::strcmp(argument, "--sample-counts") == 0) {
@@ -75,25 +100,35 @@ bool takeOwnOptions(int& argc, char** argv, Options& options) {
       options.runBenchmarks = false;
     } else if (std::strcmp(argument, "--trace-allocations") == 0) {
       options.traceAllocations = true;
+    } else if (std::strcmp(argument, "--modes") == 0) {
+      options.modes = true;
     } else if (std::strcmp(argument, "--renderers") == 0) {
       options.rendererFrames = 200;
     } else if (std::strncmp(argument, "--renderers=", 12) == 0) {
-      options.rendererFrames = std::atoi(argument + 12);
-      if (options.rendererFrames <= 0) return false;
-    } else if (std::strcmp(argument, "--edge-picture") == 0) {
-      if (index + 1 >= argc) return false;
-      options.edgePicturePath = argv[++index];
-    } else if (std::strncmp(argument, pictureEquals, std::strlen(pictureEquals)) == 0) {
-      options.edgePicturePath = argument + std::strlen(pictureEquals);
+      const std::string problem = countProblem(argument + 12, options.rendererFrames);
+      if (!problem.empty()) return "--renderers: " + problem;
+    } else if (optionWithValue(argc, argv, index, "--edge-picture", value)) {
+      if (value.empty()) return "--edge-picture needs a value (PATH)";
+      options.edgePicturePath = value;
+    } else if (optionWithValue(argc, argv, index, "--passes", value)) {
+      if (value.empty()) return "--passes needs a value (N)";
+      const std::string problem = countProblem(value, options.modePasses);
+      if (!problem.empty()) return "--passes: " + problem;
+      options.modePassesGiven = true;
+    } else if (optionWithValue(argc, argv, index, "--json", value)) {
+      if (value.empty()) return "--json needs a value (FILE.json)";
+      const std::string problem = outputNameProblem(value, "FILE.json");
+      if (!problem.empty()) return "--json: " + problem;
+      options.modesJsonPath = value;
     } else {
       // Google Benchmark reads its colour option for its own reporter only; this one is
       // read here as well, and left in place for it.
       constexpr const char* colourEquals = "--benchmark_color=";
       if (std::strncmp(argument, colourEquals, std::strlen(colourEquals)) == 0) {
-        const std::string value = argument + std::strlen(colourEquals);
-        if (value == "false" || value == "no" || value == "0" || value == "off") {
+        const std::string colour = argument + std::strlen(colourEquals);
+        if (colour == "false" || colour == "no" || colour == "0" || colour == "off") {
           options.colour = false;
-        } else if (value == "true" || value == "yes" || value == "1" || value == "on") {
+        } else if (colour == "true" || colour == "yes" || colour == "1" || colour == "on") {
           options.colour = true;
         }
       }
@@ -102,21 +137,42 @@ bool takeOwnOptions(int& argc, char** argv, Options& options) {
   }
   argc = kept;
   argv[argc] = nullptr;
-  return true;
+  if (!options.modes && options.modePassesGiven) return "--passes needs --modes";
+  if (!options.modes && !options.modesJsonPath.empty()) return "--json needs --modes";
+  // Refused before any window or benchmark, as the program refuses its own.
+  if (!options.modesJsonPath.empty()) {
+    const std::string problem = outputPathProblem(options.modesJsonPath);
+    if (!problem.empty()) return "--json: " + problem;
+  }
+  return "";
 }
 
 // This program's own switches, for --help, ahead of Google Benchmark's list.
 void printHelp() {
   std::cout << "msaa-cube-bench: what the program's MSAA costs and buys on this machine's driver.\n"
                "\n"
-               "msaa-cube-bench [--edges] [--edge-picture PATH] [--no-benchmarks]\n"
-               "                [--trace-allocations] [Google Benchmark's options]\n"
+               "msaa-cube-bench [--edges] [--edge-picture PATH] [--sample-counts]\n"
+               "                [--no-benchmarks] [--trace-allocations] [--renderers[=N]]\n"
+               "                [--modes [--passes N] [--json FILE.json]]\n"
+               "                [Google Benchmark's options]\n"
                "\n"
                "  --edges              print the edge error after the benchmarks\n"
                "  --edge-picture PATH  write a PNG of an edge of the texture, MSAA on beside off\n"
-               "                       (also --edge-picture=PATH)\n"
+               "  --sample-counts      also time the off-screen pass at every count the driver\n"
+               "                       grants, and print it with its edge error\n"
                "  --no-benchmarks      skip the timings\n"
                "  --trace-allocations  print a backtrace for every allocation in a measured frame\n"
+               "  --renderers[=N]      both renderers' frames and the lab's modes timed side by\n"
+               "                       side, N frames each (200)\n"
+               "  --modes              every mode of the lab at every sample count the driver\n"
+               "                       grants: pass times (CPU, GPU, up to glFinish), the edge\n"
+               "                       pattern's errors against the bound for its samples per\n"
+               "                       pixel, PSNR, and the scene's edge error\n"
+               "  --passes N           with --modes: timed passes per mode (20)\n"
+               "  --json FILE.json     with --modes: also write the table into FILE.json, whole\n"
+               "                       or not at all (a folder, device or FIFO is refused first)\n"
+               "\n"
+               "Options with a value also take it as --name=VALUE.\n"
                "\n"
                "Google Benchmark's options:\n"
             << std::flush;
@@ -133,8 +189,8 @@ void printSetUp(const bench::ProgramWindow& window) {
 
 int main(int argc, char** argv) {
   Options options;
-  if (!takeOwnOptions(argc, argv, options)) {
-    std::cerr << "--edge-picture needs a path; --renderers= a number of frames above 0\n";
+  if (const std::string problem = takeOwnOptions(argc, argv, options); !problem.empty()) {
+    std::cerr << "msaa-cube-bench: " << problem << std::endl;
     return 2;
   }
   // Google Benchmark answers --help itself, with this printer, and exits.
@@ -183,6 +239,10 @@ int main(int argc, char** argv) {
   }
 
   if (options.rendererFrames > 0) bench::printRendererComparison(std::cout, options.rendererFrames);
+  if (options.modes &&
+      !bench::printAllModes(std::cout, options.modePasses, options.modesJsonPath)) {
+    status = 1;
+  }
 
   bench::closeProgramWindow();
   benchmark::Shutdown();

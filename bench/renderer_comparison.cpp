@@ -8,24 +8,19 @@
 
 #include <chrono>
 #include <cstdio>
-#include <iostream>
-#include <sstream>
-#include <thread>
 
+#include "core_window.h"
 #include "desktop/startup.h"
 #include "fixed/renderer.h"
 #include "frame/aa_modes.h"
 #include "frame/app_state.h"
 #include "frame/lab_controls.h"
 #include "gl/driver_caps.h"
-#include "gl/shader_entry_points.h"
 #include "gpu_timer.h"
 #include "program_window.h"
 #include "shader/lab.h"
 #include "shader/pass_timer.h"
 #include "shader/renderer.h"
-#include "shader/shader_renderer.h"
-#include "shader/text_overlay.h"
 
 namespace bench {
 
@@ -40,50 +35,6 @@ struct Size {
   int width, height;
 };
 constexpr Size sizes[] = {{800, 600}, {1920, 1080}};
-
-struct TargetIds {
-  GLuint renderTexture, msaaFramebuffer, msaaColorRenderbuffer, msaaDepthRenderbuffer,
-      textureFramebuffer, textureDepthRenderbuffer;
-};
-
-TargetIds targetIds() {
-  const AppState& s = appState;
-  return {s.renderTexture,         s.msaaFramebuffer,    s.msaaColorRenderbuffer,
-          s.msaaDepthRenderbuffer, s.textureFramebuffer, s.textureDepthRenderbuffer};
-}
-
-void useTargetIds(const TargetIds& ids) {
-  AppState& s = appState;
-  s.renderTexture = ids.renderTexture;
-  s.msaaFramebuffer = ids.msaaFramebuffer;
-  s.msaaColorRenderbuffer = ids.msaaColorRenderbuffer;
-  s.msaaDepthRenderbuffer = ids.msaaDepthRenderbuffer;
-  s.textureFramebuffer = ids.textureFramebuffer;
-  s.textureDepthRenderbuffer = ids.textureDepthRenderbuffer;
-}
-
-int coreWidth = 0;
-int coreHeight = 0;
-void noteCoreSize(int width, int height) {
-  coreWidth = width;
-  coreHeight = height;
-}
-
-// Resizes the current (core) window and waits for the window system to apply it.
-bool resizeCoreWindow(const Size& size) {
-  glutReshapeWindow(size.width, size.height);
-  const auto deadline = Clock::now() + std::chrono::seconds(10);
-  const int window = glutGetWindow();
-  while (coreWidth != size.width || coreHeight != size.height) {
-    if (Clock::now() > deadline) return false;
-    glutMainLoopEvent();
-    glutSetWindow(window);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  appState.windowWidth = coreWidth;
-  appState.windowHeight = coreHeight;
-  return true;
-}
 
 struct Times {
   double cpuMs = 0, gpuMs = -1, completeMs = 0;
@@ -194,44 +145,24 @@ void printLabModes(std::ostream& out, GpuTimer& timer, const ModelTurn& turn, in
 }  // namespace
 
 void printRendererComparison(std::ostream& out, int frames) {
-  const int programWindow = glutGetWindow();
-  const TargetIds fixedTargets = targetIds();
   const ModelTurn turn = modelTurnAt(turnSeconds);
   const bool msaa = appState.msaaAvailable;
-
-  // The shader renderer's window, with its own start-up held back.
-  glutInitContextVersion(3, 3);
-  glutInitContextProfile(GLUT_CORE_PROFILE);
-  const int coreWindow = glutCreateWindow("msaa-cube-bench, core profile");
-  glutInitContextVersion(1, 0);
-  glutInitContextProfile(GLUT_COMPATIBILITY_PROFILE);
-  glutDisplayFunc([] {});
-  glutReshapeFunc(noteCoreSize);
-  std::ostringstream quiet;
-  std::streambuf* previous = std::cout.rdbuf(quiet.rdbuf());
-  const bool built = loadShaderEntryPoints() && createShaderRenderer(ShaderDialect::desktopCore) &&
-                     createTextOverlay(ShaderDialect::desktopCore);
-  std::cout.rdbuf(previous);
-  const TargetIds coreTargets = targetIds();
-  if (!built) {
-    out << "The shader renderer does not build here:\n" << quiet.str();
-  }
-
-  out << "\nThe two renderers, per frame without the swap (" << frames << " frames, MSAA "
-      << (msaa ? "on" : "off") << "):\n"
-      << "renderer         size       CPU ms   GPU ms complete ms\n";
   {
+    const CoreWindow core;
+    if (!core.built()) out << "The shader renderer does not build here:\n" << core.buildOutput();
+
+    out << "\nThe two renderers, per frame without the swap (" << frames << " frames, MSAA "
+        << (msaa ? "on" : "off") << "):\n"
+        << "renderer         size       CPU ms   GPU ms complete ms\n";
     DriverCaps coreCaps;
     coreCaps.collectIndexed();
     GpuTimer coreTimer(coreCaps);
-    glutSetWindow(programWindow);
+    core.useProgramWindow();
     DriverCaps fixedCaps;
     fixedCaps.collect();
     GpuTimer fixedTimer(fixedCaps);
     for (const Size& size : sizes) {
-      glutSetWindow(programWindow);
-      useTargetIds(fixedTargets);
-      appState.msaaEnabled = msaa;
+      core.useProgramWindow();
       if (resizeProgramWindow(size.width, size.height)) {
         printRow(out, "fixed-function", size,
                  measure(
@@ -241,11 +172,9 @@ void printRendererComparison(std::ostream& out, int frames) {
                      },
                      fixedTimer, frames));
       }
-      if (!built) continue;
-      glutSetWindow(coreWindow);
-      useTargetIds(coreTargets);
-      appState.msaaEnabled = msaa;
-      if (resizeCoreWindow(size)) {
+      if (!core.built()) continue;
+      core.use();
+      if (core.resize(size.width, size.height)) {
         printRow(out, "shaders (core)", size,
                  measure(
                      [&turn] {
@@ -255,19 +184,11 @@ void printRendererComparison(std::ostream& out, int frames) {
                      coreTimer, frames));
       }
     }
-    glutSetWindow(coreWindow);
-    useTargetIds(coreTargets);
-    if (built && resizeCoreWindow(sizes[0])) printLabModes(out, coreTimer, turn, frames);
+    core.use();
+    if (core.built() && core.resize(sizes[0].width, sizes[0].height)) {
+      printLabModes(out, coreTimer, turn, frames);
+    }
   }
-
-  useTargetIds(coreTargets);
-  releaseTextOverlay();
-  releaseShaderRenderer();
-  releaseRenderTargets();
-  glutDestroyWindow(coreWindow);
-  glutSetWindow(programWindow);
-  useTargetIds(fixedTargets);
-  appState.msaaEnabled = msaa;
   resizeProgramWindow(800, 600);
 }
 

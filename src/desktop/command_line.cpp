@@ -145,40 +145,6 @@ const OptionSpec* findOption(std::string_view name) {
   return nullptr;
 }
 
-// A count is a whole positive decimal number that fits an int, nothing before or after it.
-std::string countProblem(std::string_view text, int& value) {
-  const char* begin = text.data();
-  const char* end = begin + text.size();
-  const std::from_chars_result result = std::from_chars(begin, end, value);
-  if (result.ec == std::errc::invalid_argument) return inQuotes(text) + " is not a number";
-  if (result.ptr != end) return inQuotes(text) + " is not a whole number";
-  if (result.ec == std::errc::result_out_of_range) {
-    return text.front() == '-' ? inQuotes(text) + " is not 1 or more"
-                               : inQuotes(text) + " is too large";
-  }
-  if (value < 1) return inQuotes(text) + " is not 1 or more";
-  return "";
-}
-
-// An output file's name must not read as an option (the value of "--screenshot --frames"
-// is a mistake, not a file) and must end as the option's argument does (FILE.png: .png),
-// as the file will be of that kind.
-std::string outputNameProblem(std::string_view name, std::string_view argument) {
-  if (name.front() == '-') {
-    return inQuotes(name) + " starts with '-' as options do (a file of that name: ./" +
-           std::string(name) + ")";
-  }
-  const std::string wanted = std::filesystem::path(argument).extension().string();
-  const std::string extension = std::filesystem::path(name).extension().string();
-  const bool matches =
-      std::equal(extension.begin(), extension.end(), wanted.begin(), wanted.end(),
-                 [](char given, char expected) {
-                   return std::tolower(static_cast<unsigned char>(given)) == expected;
-                 });
-  if (!matches) return inQuotes(name) + " does not end in " + wanted;
-  return "";
-}
-
 // Stores a value into its target; empty on success, else what was wrong with it.
 std::string store(const OptionSpec& option, std::string_view value, CommandLine& line) {
   struct Visitor {
@@ -268,6 +234,40 @@ std::string combinationProblem(const CommandLineOptions& options) {
 }
 
 }  // namespace
+
+// A count is a whole positive decimal number that fits an int, nothing before or after it.
+std::string countProblem(std::string_view text, int& value) {
+  const char* begin = text.data();
+  const char* end = begin + text.size();
+  const std::from_chars_result result = std::from_chars(begin, end, value);
+  if (result.ec == std::errc::invalid_argument) return inQuotes(text) + " is not a number";
+  if (result.ptr != end) return inQuotes(text) + " is not a whole number";
+  if (result.ec == std::errc::result_out_of_range) {
+    return text.front() == '-' ? inQuotes(text) + " is not 1 or more"
+                               : inQuotes(text) + " is too large";
+  }
+  if (value < 1) return inQuotes(text) + " is not 1 or more";
+  return "";
+}
+
+// An output file's name must not read as an option (the value of "--screenshot --frames"
+// is a mistake, not a file) and must end as the option's argument does (FILE.png: .png),
+// as the file will be of that kind.
+std::string outputNameProblem(std::string_view name, std::string_view argument) {
+  if (name.front() == '-') {
+    return inQuotes(name) + " starts with '-' as options do (a file of that name: ./" +
+           std::string(name) + ")";
+  }
+  const std::string wanted = std::filesystem::path(argument).extension().string();
+  const std::string extension = std::filesystem::path(name).extension().string();
+  const bool matches =
+      std::equal(extension.begin(), extension.end(), wanted.begin(), wanted.end(),
+                 [](char given, char expected) {
+                   return std::tolower(static_cast<unsigned char>(given)) == expected;
+                 });
+  if (!matches) return inQuotes(name) + " does not end in " + wanted;
+  return "";
+}
 
 CommandLine parseCommandLine(const std::vector<std::string>& arguments, OtherArguments others) {
   CommandLine line;

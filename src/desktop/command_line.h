@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Which renderer draws the frame.
@@ -51,6 +52,14 @@ struct CommandLine {
 // Reads the arguments after argv[0], in order; the first error, --help or --version ends
 // the reading. Options are "--name value" or "--name=value"; "--" ends them.
 CommandLine parseCommandLine(const std::vector<std::string>& arguments, OtherArguments others);
+
+// Empty when `text` is a count (a whole decimal number of 1 or more that fits an int,
+// nothing around it), which goes into `value`; else what is wrong with it, quoting it.
+std::string countProblem(std::string_view text, int& value);
+
+// Empty when `name` can name an output file of the kind `argument` shows ("FILE.json":
+// it ends in .json, any case) and does not start with '-'; else what is wrong with it.
+std::string outputNameProblem(std::string_view name, std::string_view argument);
 
 // Empty when a picture or report can be written at `path`: it, or the file a link there
 // leads to, is a regular file or absent (outputTargetFor), and its folder takes a new file

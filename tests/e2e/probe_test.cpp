@@ -347,17 +347,6 @@ const DriverFigures withoutFramebufferObjects = {
 const Positions standardFourSamples = {
     {0.375, 0.125}, {0.875, 0.375}, {0.125, 0.625}, {0.625, 0.875}};
 
-// What the schema check says of the file; empty when it is valid.
-std::string schemaProblems(const std::string& path) {
-  Launch launch;
-  launch.binary = "/usr/bin/python3";
-  launch.argv = {"python3", MSAA_CUBE_SCHEMA_CHECK, MSAA_CUBE_PROBE_SCHEMA, path};
-  ChildProcess check(launch);
-  const std::optional<ExitStatus> status = check.waitForExit();
-  if (status && status->isSuccess()) return "";
-  return "schema check failed: " + check.describe();
-}
-
 std::optional<Json> readJson(const std::string& path) {
   std::ifstream file(path);
   if (!file) return std::nullopt;
@@ -545,7 +534,7 @@ TEST_P(ProbeJsonTest, IsValidAgainstTheSchemaAndHoldsTheTextReportsFigures) {
             std::vector<std::string>{})
       << json.run.description;
   EXPECT_EQ(completeLines(json.run.out).back(), "Findings written into " + json.path + ".");
-  EXPECT_EQ(schemaProblems(json.path), "");
+  EXPECT_EQ(test_support::schemaProblems(MSAA_CUBE_PROBE_SCHEMA, json.path), "");
   ASSERT_TRUE(json.report.has_value()) << json.path;
   EXPECT_EQ(json.report->at("program"), std::string("msaa-cube ") + MSAA_CUBE_VERSION);
   EXPECT_NE(json.report->at("GL_RENDERER")
@@ -626,7 +615,7 @@ TEST(ProbeMeasuredPositionsTest, AWrongReportedPositionIsNamedAndDrawnApart) {
       << json.run.out;
 
   ASSERT_TRUE(json.report.has_value()) << json.path;
-  EXPECT_EQ(schemaProblems(json.path), "");
+  EXPECT_EQ(test_support::schemaProblems(MSAA_CUBE_PROBE_SCHEMA, json.path), "");
   expectSameFigures(json.run.out, *json.report);
   const Json& positions = json.report->at("positions").at(0);
   EXPECT_EQ(positionsOf(positions.at("GL_SAMPLE_POSITION")), planted);

@@ -238,6 +238,16 @@ RunningProgram::~RunningProgram() {
   return ::testing::AssertionSuccess();
 }
 
+std::string schemaProblems(const std::string& schema, const std::string& path) {
+  Launch launch;
+  launch.binary = "/usr/bin/python3";
+  launch.argv = {"python3", MSAA_CUBE_SCHEMA_CHECK, schema, path};
+  ChildProcess check(launch);
+  const std::optional<ExitStatus> status = check.waitForExit();
+  if (status && status->isSuccess()) return "";
+  return "schema check failed: " + check.describe();
+}
+
 std::vector<std::string> readLines(const std::string& path) {
   std::vector<std::string> lines;
   std::ifstream file(path);

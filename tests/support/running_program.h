@@ -66,6 +66,10 @@ void addGlTrace(Launch& launch, const std::string& traceFile, bool frames = fals
 std::vector<std::string> glErrorLines(const std::string& stderrText,
                                       const std::vector<std::string>& allowed = {});
 
+// What the suite's schema check (support/check_json_schema.py, draft 2020-12) says of the
+// JSON file at `path` against the schema at `schema`; empty when the file is valid.
+std::string schemaProblems(const std::string& schema, const std::string& path);
+
 // The lines of a text file; none when it does not exist.
 std::vector<std::string> readLines(const std::string& path);
 

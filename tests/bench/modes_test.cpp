@@ -1,0 +1,157 @@
+// The real msaa-cube-bench --modes on llvmpipe: the JSON it writes, against its schema and
+// the modes the lab has, and the arguments and paths it refuses before measuring anything.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/child_process.h"
+#include "support/running_program.h"
+#include "support/test_output.h"
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+using test_support::ChildProcess;
+using test_support::completeLines;
+using test_support::ExitStatus;
+using test_support::Launch;
+
+// The whole measurement, references included, on a machine shared with other builds.
+constexpr std::chrono::minutes measurementTimeout{5};
+
+Launch benchLaunch(const std::string& tag, const std::vector<std::string>& arguments) {
+  Launch launch = test_support::programLaunch(tag, arguments);
+  launch.binary = MSAA_CUBE_BENCH_BINARY;
+  return launch;
+}
+
+struct BenchRun {
+  std::optional<ExitStatus> status;
+  std::string out, err, description;
+};
+
+BenchRun runBench(Launch launch) {
+  ChildProcess process(launch);
+  BenchRun run;
+  run.status = process.waitForExit(measurementTimeout);
+  run.out = process.stdoutText();
+  run.err = process.stderrText();
+  run.description = process.describe();
+  EXPECT_TRUE(test_support::hasNoSanitizerFinding(process));
+  return run;
+}
+
+TEST(BenchModesTest, WritesEveryModeAtEveryGrantedCountValidAgainstItsSchema) {
+  const std::string path = test_support::testOutputPath("bench-modes.json");
+  std::filesystem::remove(path);
+  const BenchRun run = runBench(
+      benchLaunch("bench-modes", {"--modes", "--no-benchmarks", "--passes", "2", "--json", path}));
+  ASSERT_TRUE(run.status && run.status->isSuccess()) << run.description;
+  EXPECT_EQ(test_support::glErrorLines(run.err), std::vector<std::string>{}) << run.description;
+  EXPECT_EQ(completeLines(run.out).back(), "The figures written into " + path + ".");
+  EXPECT_EQ(test_support::schemaProblems(MSAA_CUBE_MODES_SCHEMA, path), "");
+
+  std::ifstream file(path);
+  const Json report = Json::parse(file, nullptr, false);
+  ASSERT_FALSE(report.is_discarded()) << path;
+  EXPECT_EQ(report.at("program"), std::string("msaa-cube-bench ") + MSAA_CUBE_VERSION);
+  EXPECT_EQ(report.at("GL_VENDOR"), "Mesa/X.org");
+  EXPECT_NE(report.at("GL_RENDERER").get<std::string>().find("llvmpipe"), std::string::npos);
+  EXPECT_NE(report.at("GL_VERSION").get<std::string>().find("Core Profile"), std::string::npos);
+  EXPECT_EQ(report.at("passes_per_mode"), 2);
+  EXPECT_EQ(report.at("reference_made"), true);
+
+  // llvmpipe grants 4 samples only, and has every mode; the bound holds where it must.
+  struct Row {
+    const char* mode;
+    Json msaaSamples;
+    int samplesPerPixel;
+    bool mustHoldBound;
+  };
+  const Row expected[] = {
+      {"off", nullptr, 1, false},           {"msaa", 4, 4, true},
+      {"msaa-sample-shading", 4, 4, false}, {"ssaa2", nullptr, 4, true},
+      {"ssaa3", nullptr, 9, false},         {"ssaa4", nullptr, 16, true},
+      {"fxaa", nullptr, 1, false},
+  };
+  const Json& modes = report.at("modes");
+  ASSERT_EQ(modes.size(), std::size(expected)) << modes.dump(2);
+  EXPECT_EQ(report.at("unmeasured"), Json::array());
+  for (std::size_t index = 0; index < modes.size(); ++index) {
+    const Row& row = expected[index];
+    const Json& figures = modes[index];
+    SCOPED_TRACE(row.mode);
+    EXPECT_EQ(figures.at("mode"), row.mode);
+    EXPECT_EQ(figures.at("msaa_samples"), row.msaaSamples);
+    EXPECT_EQ(figures.at("samples_per_pixel"), row.samplesPerPixel);
+    EXPECT_TRUE(figures.at("gpu_ms").is_number());
+    EXPECT_GT(figures.at("pattern_partial_pixels"), 0);
+    if (row.mustHoldBound) {
+      EXPECT_EQ(figures.at("within_bound"), true);
+      EXPECT_LE(figures.at("pattern_rms").get<double>(), figures.at("pattern_bound").get<double>());
+    }
+  }
+}
+
+TEST(BenchModesTest, RefusesBadValuesAndPathsInOneLineBeforeMeasuringAndLeavesNothing) {
+  const std::filesystem::path folder = test_support::freshTestFolder("bench-modes-refused");
+  std::filesystem::create_directory(folder / "folder.json");
+  const std::string inFolder = (folder / "modes").string();
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string error;
+  };
+  const Case cases[] = {
+      {{"--modes", "--passes", "0"}, "--passes: '0' is not 1 or more"},
+      {{"--modes", "--json"}, "--json needs a value (FILE.json)"},
+      {{"--modes", "--json", inFolder + ".txt"},
+       "--json: '" + inFolder + ".txt' does not end in .json"},
+      {{"--modes", "--json", (folder / "folder.json").string()},
+       "--json: '" + (folder / "folder.json").string() + "' is a folder"},
+      {{"--json", inFolder + ".json"}, "--json needs --modes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.error);
+    const BenchRun run = runBench(benchLaunch("bench-modes-refused", c.arguments));
+    ASSERT_TRUE(run.status.has_value()) << run.description;
+    EXPECT_TRUE(run.status->exited && run.status->code == 2) << run.description;
+    EXPECT_EQ(completeLines(run.err), std::vector<std::string>{"msaa-cube-bench: " + c.error})
+        << run.description;
+    EXPECT_EQ(run.out, "") << run.description;
+    EXPECT_EQ(test_support::namesIn(folder), std::vector<std::string>{"folder.json"});
+  }
+}
+
+TEST(BenchModesTest, AReportThatCannotBeWrittenFailsAndLeavesTheEarlierFileAsItWas) {
+  const std::filesystem::path folder = test_support::freshTestFolder("bench-modes-fails");
+  const std::string path = (folder / "modes.json").string();
+  const std::string earlier = "an earlier report\n";
+  std::ofstream(path, std::ios::binary) << earlier;
+
+  // Files may grow to 1 KiB: the folder check's empty file passes, the report (some
+  // 4 KiB on llvmpipe) cannot be written.
+  Launch launch = benchLaunch("bench-modes-fails",
+                              {"--modes", "--no-benchmarks", "--passes", "1", "--json", path});
+  test_support::limitFileSize(launch, 2);
+  const BenchRun run = runBench(launch);
+  ASSERT_TRUE(run.status.has_value()) << run.description;
+  EXPECT_TRUE(run.status->exited && run.status->code == 1) << run.description;
+  const std::vector<std::string> errors = completeLines(run.err);
+  EXPECT_NE(std::find(errors.begin(), errors.end(),
+                      "msaa-cube-bench: --json: cannot write " + path + ": File too large"),
+            errors.end())
+      << run.description;
+  std::ifstream file(path, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), earlier);
+  EXPECT_EQ(test_support::namesIn(folder), std::vector<std::string>{"modes.json"});
+}
+
+}  // namespace
