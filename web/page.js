@@ -113,7 +113,9 @@ Module.msaaCubeFailed = function (message) {
 // the download say the same; the modes not measured and why below it.
 Module.msaaCubeModesMeasured = function (json) {
   const report = JSON.parse(json);
+  // null where the figure was not measured.
   const fixed = (digits) => (value) => (value === null ? '-' : value.toFixed(digits));
+  const whole = (value) => (value === null ? '-' : String(value));
   const columns = [
     ['mode', (row) => row.mode + (row.msaa_samples === null ? '' : ' x' + row.msaa_samples)],
     ['samples per pixel', (row) => String(row.samples_per_pixel)],
@@ -123,7 +125,7 @@ Module.msaaCubeModesMeasured = function (json) {
     ['pattern RMS', (row) => fixed(4)(row.pattern_rms)],
     ['bound', (row) => fixed(3)(row.pattern_bound)],
     ['holds', (row) => (row.within_bound === null ? '-' : row.within_bound ? 'yes' : 'no')],
-    ['solid max steps', (row) => (row.pattern_solid_max_error_steps === null ? '-' : String(row.pattern_solid_max_error_steps))],
+    ['solid max steps', (row) => whole(row.pattern_solid_max_error_steps)],
     ['PSNR dB', (row) => fixed(2)(row.pattern_psnr_db)],
     ['scene RMS', (row) => fixed(4)(row.scene_rms)],
   ];
@@ -133,9 +135,10 @@ Module.msaaCubeModesMeasured = function (json) {
     return element;
   };
   const table = document.createElement('table');
-  table.append(cell('caption', `${report.GL_RENDERER}, ${report.passes_per_mode} timed passes a mode`));
+  const caption = `${report.GL_RENDERER}, ${report.passes_per_mode} timed passes a mode`;
+  table.append(cell('caption', caption));
   const head = table.createTHead().insertRow();
-  // (No destructuring in for-of: Emscripten's minifier here drops it.)
+  // (No destructuring in for-of: Emscripten 3.1.6's minifier drops it.)
   for (const column of columns) head.append(cell('th', column[0]));
   const body = table.createTBody();
   for (const row of report.modes) {
@@ -145,7 +148,8 @@ Module.msaaCubeModesMeasured = function (json) {
   const output = document.getElementById('modes-output');
   output.replaceChildren(table);
   if (!report.reference_made) {
-    output.append(cell('p', 'This WebGL 2 takes no target of the reference\'s size: the errors are not measured.'));
+    output.append(cell('p', "This WebGL 2 takes no target of the reference's size: " +
+      'the errors are not measured.'));
   }
   for (const mode of report.unmeasured) {
     output.append(cell('p', `${mode.mode}: not measured, ${mode.reason}.`));
@@ -154,6 +158,7 @@ Module.msaaCubeModesMeasured = function (json) {
   if (download.href) URL.revokeObjectURL(download.href);
   download.href = URL.createObjectURL(new Blob([json], { type: 'application/json' }));
   download.hidden = false;
-  Module.msaaCubeShowText('modes-status', `Measured ${report.modes.length} modes on ${report.GL_RENDERER}.`);
+  const done = `Measured ${report.modes.length} modes on ${report.GL_RENDERER}.`;
+  Module.msaaCubeShowText('modes-status', done);
   for (const id of buttonIds) document.getElementById(id).disabled = false;
 };
