@@ -726,9 +726,13 @@ const modeColumns = {
 test('Measure all modes measures every mode WebGL 2 draws, shows a table and its JSON', async (t) => {
   const warningsBefore = glWarnings.length;
   const errorsBefore = consoleErrors.length;
-  // The controls as the click leaves them, read in the same task: every one disabled.
+  // The controls as the click leaves them, read in the same task: every one disabled. A key
+  // meanwhile does nothing (a draw mode changed halfway would change what is measured); it is
+  // sent from the page in that task too, as a key pressed from outside may be answered only
+  // once the measurement's frames are over.
   const disabled = await page.evaluate(() => {
     document.getElementById('modes-button').click();
+    document.dispatchEvent(new KeyboardEvent('keydown', { key: 'd', bubbles: true }));
     const ids = ['modes-button', 'msaa-button', 'draw-mode-button', 'lab-mode-a', 'lab-compare'];
     return ids.filter((id) => !document.getElementById(id).disabled);
   });
@@ -736,9 +740,6 @@ test('Measure all modes measures every mode WebGL 2 draws, shows a table and its
   await waitInPage(page, 'no progress shown', () =>
     /^Measuring: step \d+ of \d+$/.test(document.getElementById('modes-status').textContent),
   );
-  // A key meanwhile does nothing: a draw mode changed halfway would change what is measured.
-  await page.keyboard.press('d');
-  assert.match(await text('modes-status'), /^Measuring/);
   await waitInPage(
     page,
     'the measurement did not end',
@@ -784,10 +785,13 @@ test('Measure all modes measures every mode WebGL 2 draws, shows a table and its
     if (row.mode !== 'fxaa') assert.equal(row.pattern_solid_max_error_steps, 0, row.mode);
   }
 
-  // The program is as it was, its controls back, and a narrow window still scrolls only the
-  // table sideways.
+  // The program is as it was: its controls back, its frames drawn through its own MSAA
+  // framebuffer again; and a narrow window still scrolls only the table sideways.
   assert.deepEqual(await labControls(), labAtStart);
   assert.equal(await page.$eval('#modes-button', (button) => button.disabled), false);
+  await frames(2);
+  const mixed = mixedOutlinePixels(await renderTexture());
+  assert.ok(mixed >= 100, `mixed outline pixels after the measurement: ${mixed}`);
   await page.setViewport({ width: 360, height: 640 });
   await bufferFollowed(page);
   assertFits(await layout(page), 'narrowed to 360 with the table');
