@@ -63,7 +63,8 @@ EM_JS(void, pageStarted, (), { Module.msaaCubeStarted(); });
 EM_JS(void, pageFailed, (const char* message), { Module.msaaCubeFailed(UTF8ToString(message)); });
 
 // The measurement's JSON, for the page's table and download (web/page.js).
-EM_JS(void, pageModesMeasured, (const char* json), { Module.msaaCubeModesMeasured(UTF8ToString(json)); });
+EM_JS(void, pageModesMeasured, (const char* json),
+      { Module.msaaCubeModesMeasured(UTF8ToString(json)); });
 
 // The lab's modes into the page's selects, and its state into the selects and check boxes.
 EM_JS(void, addLabMode, (int mode, const char* name, bool available, const char* reason), {
@@ -138,7 +139,8 @@ bool unmaskedNames = false;
 constexpr GLenum unmaskedVendor = 0x9245;
 constexpr GLenum unmaskedRenderer = 0x9246;
 
-// Timed passes a mode: a frame's worth of work on a slow software GPU, with each a step.
+// Timed passes a mode, all in the mode's one step: few, so that a step on a software GPU
+// keeps the page answering.
 constexpr int measuredPassesPerMode = 10;
 
 // While the modes are measured, the program's keys do nothing: a draw mode or a lab mode
