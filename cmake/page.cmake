@@ -24,6 +24,8 @@ file(REMOVE ${shell}.new)
 msaa_cube_glob(MSAA_CUBE_PAGE_SOURCES ${PROJECT_SOURCE_DIR}/src/web *.cpp)
 add_executable(msaa-cube-page ${MSAA_CUBE_PAGE_SOURCES})
 msaa_cube_target_defaults(msaa-cube-page)
+# The modes' JSON names the page's version.
+target_compile_definitions(msaa-cube-page PRIVATE MSAA_CUBE_VERSION="${PROJECT_VERSION}")
 foreach(used IN LISTS MSAA_CUBE_LAYER_USES_web)
   target_link_libraries(msaa-cube-page PRIVATE msaa-cube-${used})
 endforeach()
@@ -34,7 +36,9 @@ set_target_properties(msaa-cube-page PROPERTIES OUTPUT_NAME msaa-cube SUFFIX .ht
                                                 LINK_DEPENDS "${shell};${pre_js};${probe_js}")
 target_link_options(msaa-cube-page PRIVATE
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sENVIRONMENT=web -sMINIFY_HTML=0
-  -sEXPORTED_FUNCTIONS=_main,_msaaCubeToggleMsaa,_msaaCubeCycleDrawMode,_msaaCubeReadRenderTexture
+  # The modes' measurement holds its references (some 10 MB) only while it runs.
+  -sALLOW_MEMORY_GROWTH=1
+  -sEXPORTED_FUNCTIONS=_main,_msaaCubeToggleMsaa,_msaaCubeCycleDrawMode,_msaaCubeReadRenderTexture,_msaaCubeMeasureModes
   -sEXPORTED_RUNTIME_METHODS=HEAPU8
   # (SHELL: keeps the second --pre-js, which CMake would drop as a repeated option.)
   --shell-file ${shell} "SHELL:--pre-js ${pre_js}" "SHELL:--pre-js ${probe_js}")

@@ -49,6 +49,13 @@ Module.onRuntimeInitialized = function () {
   document.getElementById('lab-loupe').addEventListener('change', function (event) {
     Module._msaaCubeSetLabLoupe(event.target.checked);
   });
+  // The program's controls wait while the modes are measured: they would change what the
+  // later steps measure. The program shows the steps, then hands over the JSON.
+  document.getElementById('modes-button').addEventListener('click', function () {
+    for (const id of buttonIds) document.getElementById(id).disabled = true;
+    Module.msaaCubeShowText('modes-status', 'Measuring\u2026');
+    Module._msaaCubeMeasureModes();
+  });
 };
 
 // A mode of the lab in both selects; one the browser cannot draw is disabled there, with
@@ -76,7 +83,14 @@ Module.msaaCubeShowLabState = function (modeA, modeB, compare, loupe) {
   document.getElementById('lab-b').hidden = !compare;
 };
 
-const buttonIds = ['msaa-button', 'draw-mode-button', ...labSelectIds, 'lab-compare', 'lab-loupe'];
+const buttonIds = [
+  'msaa-button',
+  'draw-mode-button',
+  ...labSelectIds,
+  'lab-compare',
+  'lab-loupe',
+  'modes-button',
+];
 
 // The program runs: the buttons work, and the drawing buffer follows the canvas's size
 // on screen from now on (the observer reports the first size at once too).
@@ -93,4 +107,58 @@ Module.msaaCubeFailed = function (message) {
   Module.msaaCubeShowText('msaa-state', message);
   Module.msaaCubeShowText('pass-time', '');
   Module.msaaCubeShowText('frame-rate', '');
+};
+
+// The measurement's figures as a table, built from the JSON itself so that the table and
+// the download say the same; the modes not measured and why below it.
+Module.msaaCubeModesMeasured = function (json) {
+  const report = JSON.parse(json);
+  // null where the figure was not measured.
+  const fixed = (digits) => (value) => (value === null ? '-' : value.toFixed(digits));
+  const whole = (value) => (value === null ? '-' : String(value));
+  const columns = [
+    ['mode', (row) => row.mode + (row.msaa_samples === null ? '' : ' x' + row.msaa_samples)],
+    ['samples per pixel', (row) => String(row.samples_per_pixel)],
+    ['CPU ms', (row) => fixed(3)(row.cpu_ms)],
+    ['GPU ms', (row) => fixed(3)(row.gpu_ms)],
+    ['complete ms', (row) => fixed(3)(row.complete_ms)],
+    ['pattern RMS', (row) => fixed(4)(row.pattern_rms)],
+    ['bound', (row) => fixed(3)(row.pattern_bound)],
+    ['holds', (row) => (row.within_bound === null ? '-' : row.within_bound ? 'yes' : 'no')],
+    ['solid max steps', (row) => whole(row.pattern_solid_max_error_steps)],
+    ['PSNR dB', (row) => fixed(2)(row.pattern_psnr_db)],
+    ['scene RMS', (row) => fixed(4)(row.scene_rms)],
+  ];
+  const cell = (tag, text) => {
+    const element = document.createElement(tag);
+    element.textContent = text;
+    return element;
+  };
+  const table = document.createElement('table');
+  const caption = `${report.GL_RENDERER}, ${report.passes_per_mode} timed passes a mode`;
+  table.append(cell('caption', caption));
+  const head = table.createTHead().insertRow();
+  // (No destructuring in for-of: Emscripten 3.1.6's minifier drops it.)
+  for (const column of columns) head.append(cell('th', column[0]));
+  const body = table.createTBody();
+  for (const row of report.modes) {
+    const line = body.insertRow();
+    for (const column of columns) line.append(cell('td', column[1](row)));
+  }
+  const output = document.getElementById('modes-output');
+  output.replaceChildren(table);
+  if (!report.reference_made) {
+    output.append(cell('p', "This WebGL 2 takes no target of the reference's size: " +
+      'the errors are not measured.'));
+  }
+  for (const mode of report.unmeasured) {
+    output.append(cell('p', `${mode.mode}: not measured, ${mode.reason}.`));
+  }
+  const download = document.getElementById('modes-download');
+  if (download.href) URL.revokeObjectURL(download.href);
+  download.href = URL.createObjectURL(new Blob([json], { type: 'application/json' }));
+  download.hidden = false;
+  const done = `Measured ${report.modes.length} modes on ${report.GL_RENDERER}.`;
+  Module.msaaCubeShowText('modes-status', done);
+  for (const id of buttonIds) document.getElementById(id).disabled = false;
 };

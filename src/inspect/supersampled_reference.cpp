@@ -13,13 +13,10 @@ void averageBlocks(int imageSize, std::vector<ReferencePixel>& pixels) {
   constexpr int block = referenceBlockSize;
   const int referenceSize = imageSize * block;
   std::vector<std::uint8_t> colour(static_cast<std::size_t>(referenceSize) * block * 4);
-  std::vector<float> depth(static_cast<std::size_t>(referenceSize) * block);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   for (int blockY = 0; blockY < imageSize; ++blockY) {
     glReadPixels(0, blockY * block, referenceSize, block, GL_RGBA, GL_UNSIGNED_BYTE,
                  colour.data());
-    glReadPixels(0, blockY * block, referenceSize, block, GL_DEPTH_COMPONENT, GL_FLOAT,
-                 depth.data());
     for (int blockX = 0; blockX < imageSize; ++blockX) {
       ReferencePixel& pixel = pixels[static_cast<std::size_t>(blockY) * imageSize + blockX];
       int covered = 0;
@@ -27,11 +24,14 @@ void averageBlocks(int imageSize, std::vector<ReferencePixel>& pixels) {
         for (int column = 0; column < block; ++column) {
           const std::size_t sample =
               static_cast<std::size_t>(row) * referenceSize + blockX * block + column;
+          const std::uint8_t* rgb = &colour[sample * 4];
           for (int channel = 0; channel < 3; ++channel) {
-            pixel.rgb[channel] += colour[sample * 4 + channel] / (255.0 * block * block);
+            pixel.rgb[channel] += rgb[channel] / (255.0 * block * block);
           }
-          // The background keeps the cleared depth; the model lies far in front of it.
-          if (depth[sample] < 1.0f) ++covered;
+          // Told by colour, not depth, which WebGL 2 cannot read back: the background keeps
+          // the cleared white, which the model never reaches (its blue stays below 0.75
+          // under the scene's light).
+          if (rgb[0] != 255 || rgb[1] != 255 || rgb[2] != 255) ++covered;
         }
       }
       pixel.mixed = covered > 0 && covered < block * block;

@@ -2,7 +2,8 @@
 // sampled at 16 times the image's size in each direction, each 16 x 16 block averaged
 // into one pixel, the image of 256 samples a pixel. Only the pixels where the model meets
 // the background are compared: elsewhere every method gets the same colour. The
-// benchmark's and the tests' edge errors.
+// background is the cleared white, a colour the model must not have. The benchmark's, the
+// page's and the tests' edge errors.
 #pragma once
 
 #include <GL/gl.h>
@@ -22,8 +23,8 @@ struct ReferencePixel {
 // for an image of `imageSize` square.
 bool supersampledReferenceFits(int imageSize);
 
-// Makes the reference target, calls `draw(framebuffer, size, context)` to clear it and draw
-// the scene into it at `size` square, and averages its blocks:
+// Makes the reference target, calls `draw(framebuffer, size, context)` to clear it to
+// white and draw the scene into it at `size` square, and averages its blocks:
 // imageSize x imageSize pixels, rows bottom first. Empty when the driver refuses the
 // target. Needs the framebuffer entry points; leaves the window's framebuffer bound.
 std::vector<ReferencePixel> supersampledReference(int imageSize,

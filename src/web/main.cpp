@@ -5,6 +5,8 @@
 // per device pixel. Where the program cannot start, the text over the canvas says why
 // and the buttons stay disabled. The off-screen pass runs through the anti-aliasing lab,
 // as on the desktop's core renderer, its mode lines per half as the page's own text.
+// The page's "Measure all modes" runs the modes' measurement one step an animation frame,
+// in place of the frame, and hands its JSON to the page.
 //
 //   space       msaa <-> off for mode A (also the page's MSAA button)
 //   d, D        filled -> wireframe -> points (also the page's draw-mode button)
@@ -21,8 +23,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <string>
 
 #include "frame/aa_modes.h"
 #include "frame/app_state.h"
@@ -34,6 +38,7 @@
 #include "gl/extension_entry_points.h"
 #include "gl/shader_entry_points.h"
 #include "shader/lab.h"
+#include "shader/mode_measurement.h"
 #include "shader/shader_renderer.h"
 
 extern "C" {
@@ -56,6 +61,10 @@ EM_JS(void, showText, (const char* id, const char* text),
 // The page's side of starting and of failing to (web/page.js).
 EM_JS(void, pageStarted, (), { Module.msaaCubeStarted(); });
 EM_JS(void, pageFailed, (const char* message), { Module.msaaCubeFailed(UTF8ToString(message)); });
+
+// The measurement's JSON, for the page's table and download (web/page.js).
+EM_JS(void, pageModesMeasured, (const char* json),
+      { Module.msaaCubeModesMeasured(UTF8ToString(json)); });
 
 // The lab's modes into the page's selects, and its state into the selects and check boxes.
 EM_JS(void, addLabMode, (int mode, const char* name, bool available, const char* reason), {
@@ -122,8 +131,50 @@ void drawOverlaysOnPage() {
 constexpr FrameRenderer pageRenderer = {drawModelWithShaders, drawLabCube, drawOverlaysOnPage,
                                         renderLabOffscreen};
 
+// Whether the context offers GPU timer queries, and the names of the renderer behind
+// WebGL's masked ones; set by createContext.
+bool timerQueryExtension = false;
+bool unmaskedNames = false;
+// WEBGL_debug_renderer_info's names for glGetString.
+constexpr GLenum unmaskedVendor = 0x9245;
+constexpr GLenum unmaskedRenderer = 0x9246;
+
+// Timed passes a mode, all in the mode's one step: few, so that a step on a software GPU
+// keeps the page answering.
+constexpr int measuredPassesPerMode = 10;
+
+// While the modes are measured, the program's keys do nothing: a draw mode or a lab mode
+// changed halfway would change what the later steps measure.
+bool measuringModes = false;
+// The last measurement's JSON, kept until the next.
+std::string modesJson;
+
+// One step of the measurement, which draws into the render texture itself: the frame's own
+// passes wait until it is done, and the canvas keeps its last picture meanwhile.
+void stepModes() {
+  const bool done = stepModeMeasurement();
+  char line[64];
+  std::snprintf(line, sizeof line, "Measuring: step %d of %d", modeMeasurementStepsDone(),
+                modeMeasurementStepCount());
+  showText("modes-status", line);
+  if (!done) return;
+  measuringModes = false;
+  // A reader compares browsers by the renderer behind WebGL, as the page's probe does.
+  ModeMeasurementReport report = modeMeasurementReport();
+  if (unmaskedNames) {
+    report.vendor = glString(unmaskedVendor);
+    report.renderer = glString(unmaskedRenderer);
+  }
+  modesJson = modeMeasurementJson(report, "msaa-cube page " MSAA_CUBE_VERSION);
+  pageModesMeasured(modesJson.c_str());
+}
+
 EM_BOOL onAnimationFrame(double /*time*/, void* /*userData*/) {
-  drawFrame(pageRenderer);
+  if (measuringModes) {
+    stepModes();
+  } else {
+    drawFrame(pageRenderer);
+  }
   return EM_TRUE;
 }
 
@@ -181,7 +232,7 @@ bool moveLoupe(const EmscriptenKeyboardEvent* event) {
 // The default action is cancelled: space would scroll the page, or press a focused button
 // or check box and toggle twice.
 EM_BOOL onKeyDown(int /*eventType*/, const EmscriptenKeyboardEvent* event, void* /*userData*/) {
-  if (event->ctrlKey || event->altKey || event->metaKey) return EM_FALSE;
+  if (event->ctrlKey || event->altKey || event->metaKey || measuringModes) return EM_FALSE;
   if (moveLoupe(event)) return EM_TRUE;
   if (event->repeat) {
     // A held key of the program's toggles once.
@@ -236,9 +287,6 @@ void fitCanvasToLayout() {
   emscripten_set_canvas_element_size(canvasSelector, width, height);
 }
 
-// Whether the context offers GPU timer queries; set by createContext.
-bool timerQueryExtension = false;
-
 bool createContext() {
   EmscriptenWebGLContextAttributes attributes;
   emscripten_webgl_init_context_attributes(&attributes);
@@ -259,6 +307,8 @@ bool createContext() {
   emscripten_webgl_make_context_current(context);
   timerQueryExtension =
       emscripten_webgl_enable_extension(context, "EXT_disjoint_timer_query_webgl2") == EM_TRUE;
+  unmaskedNames =
+      emscripten_webgl_enable_extension(context, "WEBGL_debug_renderer_info") == EM_TRUE;
   return true;
 }
 
@@ -324,6 +374,13 @@ EMSCRIPTEN_KEEPALIVE void msaaCubeSetLabLoupe(bool on) {
 EMSCRIPTEN_KEEPALIVE void msaaCubeCycleDrawMode() {
   cycleDrawMode();
   showDrawMode();
+}
+
+// The page's "Measure all modes": from the next animation frame on, one step a frame.
+EMSCRIPTEN_KEEPALIVE void msaaCubeMeasureModes() {
+  if (measuringModes) return;
+  startModeMeasurement(measuredPassesPerMode);
+  measuringModes = true;
 }
 
 // Called by the page whenever the canvas's size on screen changes.

@@ -20,6 +20,8 @@ let browser;
 let page;
 const profiles = [];
 const consoleErrors = [];
+// Chromium reports the GL errors of a WebGL context as console warnings.
+const glWarnings = [];
 
 // Resolves after the page has drawn `count` more frames.
 function frames(count, on = page) {
@@ -132,12 +134,14 @@ async function launchBrowser(extraArgs = []) {
 }
 
 // A new tab with the page loaded; its console errors and uncaught exceptions go to
-// `errors`.
-async function openPage(inBrowser, viewport, errors) {
+// `errors`, its WebGL warnings to `warnings`.
+async function openPage(inBrowser, viewport, errors, warnings = []) {
   const tab = await inBrowser.newPage();
   await tab.setViewport(viewport);
   tab.on('console', (message) => {
     if (message.type() === 'error') errors.push(message.text());
+    const gl = /WebGL|GL_INVALID|GL_OUT_OF_MEMORY/.test(message.text());
+    if (message.type() === 'warn' && gl) warnings.push(message.text());
   });
   tab.on('pageerror', (error) => errors.push(String(error)));
   const { port } = server.address();
@@ -178,7 +182,7 @@ before(async () => {
   assert.ok(fs.existsSync(path.join(webBuild, 'msaa-cube.html')), `no web build in ${webBuild}`);
   server = await serve(webBuild);
   browser = await launchBrowser();
-  page = await openPage(browser, { width: 1000, height: 1200 }, consoleErrors);
+  page = await openPage(browser, { width: 1000, height: 1200 }, consoleErrors, glWarnings);
   await running(page);
 });
 
@@ -499,7 +503,7 @@ test('without WebGL 2 the page says so over the canvas and its buttons are disab
     );
     assert.equal(await text('frame-rate', tab), '');
     assert.equal(await text('pass-time', tab), '');
-    for (const id of ['msaa-button', 'draw-mode-button']) {
+    for (const id of ['msaa-button', 'draw-mode-button', 'modes-button']) {
       assert.equal(await tab.$eval(`#${id}`, (button) => button.disabled), true, id);
     }
     const report = (await text('report', tab)).trim();
@@ -701,6 +705,102 @@ test('compare shows two halves of the same turn with a divider, the loupe an ins
   await page.keyboard.press('c');
   await page.select('#lab-mode-b', labModeNumber('off'));
   assert.deepEqual(await labControls(), labAtStart);
+});
+
+// What the page shows of the modes' JSON, by column, as the desktop benchmark prints it.
+const fixed = (digits) => (value) => (value === null ? '-' : value.toFixed(digits));
+const modeColumns = {
+  mode: (row) => row.mode + (row.msaa_samples === null ? '' : ` x${row.msaa_samples}`),
+  'samples per pixel': (row) => String(row.samples_per_pixel),
+  'CPU ms': (row) => fixed(3)(row.cpu_ms),
+  'GPU ms': (row) => fixed(3)(row.gpu_ms),
+  'complete ms': (row) => fixed(3)(row.complete_ms),
+  'pattern RMS': (row) => fixed(4)(row.pattern_rms),
+  bound: (row) => fixed(3)(row.pattern_bound),
+  holds: (row) => (row.within_bound ? 'yes' : 'no'),
+  'solid max steps': (row) => String(row.pattern_solid_max_error_steps),
+  'PSNR dB': (row) => fixed(2)(row.pattern_psnr_db),
+  'scene RMS': (row) => fixed(4)(row.scene_rms),
+};
+
+test('Measure all modes measures every mode WebGL 2 draws, shows a table and its JSON', async (t) => {
+  const warningsBefore = glWarnings.length;
+  const errorsBefore = consoleErrors.length;
+  // The controls as the click leaves them, read in the same task: every one disabled. A key
+  // meanwhile does nothing (a draw mode changed halfway would change what is measured); it is
+  // sent from the page in that task too, as a key pressed from outside may be answered only
+  // once the measurement's frames are over.
+  const disabled = await page.evaluate(() => {
+    document.getElementById('modes-button').click();
+    document.dispatchEvent(new KeyboardEvent('keydown', { key: 'd', bubbles: true }));
+    const ids = ['modes-button', 'msaa-button', 'draw-mode-button', 'lab-mode-a', 'lab-compare'];
+    return ids.filter((id) => !document.getElementById(id).disabled);
+  });
+  assert.deepEqual(disabled, []);
+  await waitInPage(page, 'no progress shown', () =>
+    /^Measuring: step \d+ of \d+$/.test(document.getElementById('modes-status').textContent),
+  );
+  await waitInPage(
+    page,
+    'the measurement did not end',
+    () => !document.getElementById('modes-download').hidden,
+  );
+  assert.equal(await text('draw-mode'), 'filled');
+  assert.equal(await text('modes-download'), 'Download JSON');
+  assert.equal(await page.$eval('#modes-download', (link) => link.download), 'msaa-cube-modes.json');
+  const json = await page.$eval('#modes-download', async (link) => (await fetch(link.href)).text());
+  const report = JSON.parse(json);
+  assert.deepEqual(Object.keys(report).slice(0, 6), [
+    'report', 'layout', 'program', 'GL_VENDOR', 'GL_RENDERER', 'GL_VERSION',
+  ]);
+  assert.match(report.program, /^msaa-cube page \d+\.\d+\.\d+$/);
+  assert.match(report.GL_RENDERER, /SwiftShader/);
+  assert.equal(report.reference_made, true);
+
+  // The table is the JSON's rows; the figures for the README go to the log.
+  const cells = await page.$$eval('#modes-output tr', (rows) =>
+    rows.map((row) => Array.from(row.cells, (cell) => cell.textContent)),
+  );
+  assert.deepEqual(cells[0], Object.keys(modeColumns));
+  const rows = report.modes.map((row) => Object.values(modeColumns).map((show) => show(row)));
+  assert.deepEqual(cells.slice(1), rows);
+  t.diagnostic(`${report.GL_RENDERER}, ${report.passes_per_mode} passes a mode:`);
+  for (const line of cells) t.diagnostic(line.join(' | '));
+
+  // Every mode but per-sample shading, msaa at the one count SwiftShader grants (4 for any
+  // request, as the start-up report and the probe say).
+  const byName = Object.fromEntries(report.modes.map((row) => [modeColumns.mode(row), row]));
+  assert.deepEqual(Object.keys(byName), ['off', 'msaa x4', 'ssaa2', 'ssaa3', 'ssaa4', 'fxaa']);
+  assert.deepEqual(report.unmeasured, [
+    { mode: 'msaa-sample-shading', reason: 'WebGL 2 has no per-sample shading' },
+  ]);
+  const notMeasured = 'msaa-sample-shading: not measured, WebGL 2 has no per-sample shading.';
+  assert.ok((await text('modes-output')).includes(notMeasured));
+  // The figures in the form the field judges them by, as on the desktop.
+  assert.ok(byName.off.pattern_rms > 0.333 * 0.6, JSON.stringify(byName.off));
+  assert.ok(byName.fxaa.pattern_rms < byName.off.pattern_rms);
+  for (const name of ['msaa x4', 'ssaa2', 'ssaa4']) assert.equal(byName[name].within_bound, true, name);
+  for (const row of report.modes) {
+    assert.ok(row.scene_rms > 0 && row.scene_rms <= byName.off.scene_rms, JSON.stringify(row));
+    if (row.mode !== 'fxaa') assert.equal(row.pattern_solid_max_error_steps, 0, row.mode);
+  }
+
+  // The program is as it was: its controls back, its frames drawn through its own MSAA
+  // framebuffer again; and a narrow window still scrolls only the table sideways.
+  assert.deepEqual(await labControls(), labAtStart);
+  assert.equal(await page.$eval('#modes-button', (button) => button.disabled), false);
+  await frames(2);
+  const mixed = mixedOutlinePixels(await renderTexture());
+  assert.ok(mixed >= 100, `mixed outline pixels after the measurement: ${mixed}`);
+  await page.setViewport({ width: 360, height: 640 });
+  await bufferFollowed(page);
+  assertFits(await layout(page), 'narrowed to 360 with the table');
+  const box = await page.$eval('#modes-output', (output) => [output.scrollWidth, output.clientWidth]);
+  assert.ok(box[0] > box[1], `the table does not scroll in its box: ${box}`);
+  await page.setViewport({ width: 1000, height: 1200 });
+  await bufferFollowed(page);
+  assert.deepEqual(glWarnings.slice(warningsBefore), []);
+  assert.deepEqual(consoleErrors.slice(errorsBefore), []);
 });
 
 // What the page's probe offers for download, and the schema the desktop's JSON follows.
