@@ -28,22 +28,6 @@ void noteCoreSize(int width, int height) {
 
 }  // namespace
 
-RenderTargetIds currentRenderTargetIds() {
-  const AppState& s = appState;
-  return {s.renderTexture,         s.msaaFramebuffer,    s.msaaColorRenderbuffer,
-          s.msaaDepthRenderbuffer, s.textureFramebuffer, s.textureDepthRenderbuffer};
-}
-
-void useRenderTargetIds(const RenderTargetIds& ids) {
-  AppState& s = appState;
-  s.renderTexture = ids.renderTexture;
-  s.msaaFramebuffer = ids.msaaFramebuffer;
-  s.msaaColorRenderbuffer = ids.msaaColorRenderbuffer;
-  s.msaaDepthRenderbuffer = ids.msaaDepthRenderbuffer;
-  s.textureFramebuffer = ids.textureFramebuffer;
-  s.textureDepthRenderbuffer = ids.textureDepthRenderbuffer;
-}
-
 CoreWindow::CoreWindow()
     : programWindow(glutGetWindow()),
       programTargets(currentRenderTargetIds()),

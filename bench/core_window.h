@@ -7,16 +7,9 @@
 
 #include <string>
 
+#include "frame/render_targets.h"
+
 namespace bench {
-
-// The render targets' names in the program's state, so either window's can be put back.
-struct RenderTargetIds {
-  GLuint renderTexture, msaaFramebuffer, msaaColorRenderbuffer, msaaDepthRenderbuffer,
-      textureFramebuffer, textureDepthRenderbuffer;
-};
-
-RenderTargetIds currentRenderTargetIds();
-void useRenderTargetIds(const RenderTargetIds& ids);
 
 class CoreWindow {
  public:

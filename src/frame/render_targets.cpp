@@ -106,6 +106,22 @@ void finishRenderToTexture() {
   fbo.glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+RenderTargetIds currentRenderTargetIds() {
+  const AppState& s = appState;
+  return {s.renderTexture,         s.msaaFramebuffer,    s.msaaColorRenderbuffer,
+          s.msaaDepthRenderbuffer, s.textureFramebuffer, s.textureDepthRenderbuffer};
+}
+
+void useRenderTargetIds(const RenderTargetIds& ids) {
+  AppState& s = appState;
+  s.renderTexture = ids.renderTexture;
+  s.msaaFramebuffer = ids.msaaFramebuffer;
+  s.msaaColorRenderbuffer = ids.msaaColorRenderbuffer;
+  s.msaaDepthRenderbuffer = ids.msaaDepthRenderbuffer;
+  s.textureFramebuffer = ids.textureFramebuffer;
+  s.textureDepthRenderbuffer = ids.textureDepthRenderbuffer;
+}
+
 void releaseRenderTargets() {
   AppState& state = appState;
   const bool contextCurrent = platform::hasCurrentContext();

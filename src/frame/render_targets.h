@@ -40,6 +40,16 @@ void resolveMultisampleImage(GLuint framebuffer);
 // framebuffer again.
 void finishRenderToTexture();
 
+// The render targets' names in the program's state. It holds one set at a time; a second
+// context (a core-profile window beside the program's) keeps its own set and puts it in
+// place while it is current.
+struct RenderTargetIds {
+  GLuint renderTexture, msaaFramebuffer, msaaColorRenderbuffer, msaaDepthRenderbuffer,
+      textureFramebuffer, textureDepthRenderbuffer;
+};
+RenderTargetIds currentRenderTargetIds();
+void useRenderTargetIds(const RenderTargetIds& ids);
+
 // Deletes the GL objects and zeroes their ids. Without a current context (the toolkit
 // has already destroyed it when the window was closed) only the ids are zeroed.
 void releaseRenderTargets();

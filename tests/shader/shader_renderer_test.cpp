@@ -17,6 +17,7 @@
 #include "desktop/startup.h"
 #include "fixed/renderer.h"
 #include "frame/app_state.h"
+#include "frame/render_targets.h"
 #include "gl/shader_entry_points.h"
 #include "shader/renderer.h"
 #include "support/image.h"
@@ -27,29 +28,12 @@ using test_support::Image;
 using test_support::Rgba;
 using test_support::SavedOnFailure;
 
-// The GL objects one renderer's frame runs on; appState holds one set at a time.
-struct TargetIds {
-  GLuint renderTexture, msaaFramebuffer, msaaColorRenderbuffer, msaaDepthRenderbuffer,
-      textureFramebuffer, textureDepthRenderbuffer;
-};
-
-TargetIds takeTargetIds() {
-  AppState& s = appState;
-  const TargetIds ids{s.renderTexture,         s.msaaFramebuffer,    s.msaaColorRenderbuffer,
-                      s.msaaDepthRenderbuffer, s.textureFramebuffer, s.textureDepthRenderbuffer};
-  s.renderTexture = s.msaaFramebuffer = s.msaaColorRenderbuffer = s.msaaDepthRenderbuffer =
-      s.textureFramebuffer = s.textureDepthRenderbuffer = 0;
+// One renderer's targets, taken out of the program's state so that the other renderer
+// makes its own.
+RenderTargetIds takeTargetIds() {
+  const RenderTargetIds ids = currentRenderTargetIds();
+  useRenderTargetIds({});
   return ids;
-}
-
-void useTargetIds(const TargetIds& ids) {
-  AppState& s = appState;
-  s.renderTexture = ids.renderTexture;
-  s.msaaFramebuffer = ids.msaaFramebuffer;
-  s.msaaColorRenderbuffer = ids.msaaColorRenderbuffer;
-  s.msaaDepthRenderbuffer = ids.msaaDepthRenderbuffer;
-  s.textureFramebuffer = ids.textureFramebuffer;
-  s.textureDepthRenderbuffer = ids.textureDepthRenderbuffer;
 }
 
 using BackgroundTest = bool (*)(const Rgba& pixel);
@@ -128,12 +112,12 @@ class ShaderRendererTest : public ::testing::Test {
 
   static void TearDownTestSuite() {
     glutSetWindow(coreWindow);
-    useTargetIds(shaderTargets);
+    useRenderTargetIds(shaderTargets);
     releaseShaderRenderer();
     releaseRenderTargets();
     glutDestroyWindow(coreWindow);
     glutSetWindow(compatibilityWindow);
-    useTargetIds(fixedTargets);
+    useRenderTargetIds(fixedTargets);
     releaseRenderTargets();
   }
 
@@ -151,7 +135,7 @@ class ShaderRendererTest : public ::testing::Test {
   // The fixed-function image: the draw mode is applied as the D key applies it.
   static Image fixedImage(const ModelTurn& turn, int drawMode) {
     glutSetWindow(compatibilityWindow);
-    useTargetIds(fixedTargets);
+    useRenderTargetIds(fixedTargets);
     appState.drawMode = 0;
     for (int i = 0; i < drawMode; ++i) onKey('d', 0, 0);
     renderToTexture(fixedFunctionRenderer, turn);
@@ -163,7 +147,7 @@ class ShaderRendererTest : public ::testing::Test {
 
   static Image shaderImage(const ModelTurn& turn, int drawMode) {
     glutSetWindow(coreWindow);
-    useTargetIds(shaderTargets);
+    useRenderTargetIds(shaderTargets);
     appState.drawMode = drawMode;
     renderToTexture(shaderRenderer, turn);
     Image image = test_support::readTextureImage(appState.renderTexture);
@@ -177,16 +161,16 @@ class ShaderRendererTest : public ::testing::Test {
   static int coreWindow;
   static bool loadedEntryPoints;
   static bool builtRenderer;
-  static TargetIds fixedTargets;
-  static TargetIds shaderTargets;
+  static RenderTargetIds fixedTargets;
+  static RenderTargetIds shaderTargets;
 };
 
 int ShaderRendererTest::compatibilityWindow = 0;
 int ShaderRendererTest::coreWindow = 0;
 bool ShaderRendererTest::loadedEntryPoints = false;
 bool ShaderRendererTest::builtRenderer = false;
-TargetIds ShaderRendererTest::fixedTargets{};
-TargetIds ShaderRendererTest::shaderTargets{};
+RenderTargetIds ShaderRendererTest::fixedTargets{};
+RenderTargetIds ShaderRendererTest::shaderTargets{};
 
 struct AgreementCase {
   const char* name;
@@ -238,13 +222,13 @@ TEST_F(ShaderRendererTest, CubesOfBothRenderersAgree) {
   appState.cameraAngleY = -20.0f;
 
   glutSetWindow(compatibilityWindow);
-  useTargetIds(fixedTargets);
+  useRenderTargetIds(fixedTargets);
   renderToTexture(fixedFunctionRenderer, turn);
   drawWindowPass(fixedFunctionRenderer);
   const Image fixed = test_support::readFramebufferPixels(0, textFreeBottom, 800, textFreeHeight);
 
   glutSetWindow(coreWindow);
-  useTargetIds(shaderTargets);
+  useRenderTargetIds(shaderTargets);
   renderToTexture(shaderRenderer, turn);
   drawCubeWithShaders();
   const Image shaded = test_support::readFramebufferPixels(0, textFreeBottom, 800, textFreeHeight);
