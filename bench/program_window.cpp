@@ -11,6 +11,7 @@
 #include "desktop/input.h"
 #include "desktop/startup.h"
 #include "frame/app_state.h"
+#include "gl/gl_string.h"
 
 namespace bench {
 
@@ -42,11 +43,6 @@ bool waitForWindowSize(int width, int height) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   return true;
-}
-
-std::string glString(GLenum name) {
-  const auto* text = reinterpret_cast<const char*>(glGetString(name));
-  return text != nullptr ? text : "";
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "gl/entry_points.h"
 #include "gl/extension_entry_points.h"
+#include "gl/gl_string.h"
 #include "gl/renderbuffer.h"
 #include "inspect/framebuffer_status.h"
 #include "inspect/sample_position_measurement.h"
@@ -92,11 +93,6 @@ GLenum takeError() {
   const GLenum error = glGetError();
   clearErrors();
   return error;
-}
-
-std::string glString(GLenum name) {
-  const auto* text = reinterpret_cast<const char*>(glGetString(name));
-  return text != nullptr ? text : "";
 }
 
 bool versionAtLeast(const std::string& version, int major, int minor) {

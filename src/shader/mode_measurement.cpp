@@ -8,14 +8,15 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 
 #include "frame/aa_modes.h"
 #include "frame/app_state.h"
 #include "frame/model_turn.h"
 #include "frame/render_targets.h"
 #include "gl/extension_entry_points.h"
+#include "gl/gl_string.h"
 #include "gl/lab_entry_points.h"
 #include "gl/renderbuffer.h"
 #include "inspect/json_text.h"
@@ -64,17 +65,13 @@ struct Measurement {
 
 Measurement measurement;
 
-std::string glString(GLenum name) {
-  const auto* text = reinterpret_cast<const char*>(glGetString(name));
-  return text != nullptr ? text : "";
-}
-
 // A multisample framebuffer of colour and depth as the program's own, `asked` samples;
 // 0 and nothing left over when it is not complete. `granted` gets the colour's count.
 GLuint makeMultisampleFramebuffer(int asked, GLuint renderbuffers[2], GLint& granted) {
   const ExtensionEntryPoints& fbo = extensionEntryPoints;
-  const RenderTargetFormats& formats =
-      labDriver().dialect == ShaderDialect::es3 ? es3RenderTargetFormats : desktopRenderTargetFormats;
+  const RenderTargetFormats& formats = labDriver().dialect == ShaderDialect::es3
+                                           ? es3RenderTargetFormats
+                                           : desktopRenderTargetFormats;
   renderbuffers[0] = makeRenderbuffer(formats.colour, asked, imageSize, imageSize);
   renderbuffers[1] = makeRenderbuffer(formats.depth, asked, imageSize, imageSize);
   GLuint framebuffer = 0;
@@ -209,8 +206,8 @@ void measureJob(Measurement& m, Job& job) {
     GLint granted = 0;
     standIn = makeMultisampleFramebuffer(job.msaaSamples, renderbuffers, granted);
     if (standIn == 0) {
-      m.report.unmeasured.push_back({job.mode, "the driver refused " +
-                                                   std::to_string(job.msaaSamples) + " samples"});
+      m.report.unmeasured.push_back(
+          {job.mode, "the driver refused " + std::to_string(job.msaaSamples) + " samples"});
       return;
     }
     figures.msaaSamples = granted;
@@ -357,7 +354,9 @@ std::string modeMeasurementJson(const ModeMeasurementReport& report, const std::
   }
   document.add("scene_turns_s", turnList + "]");
 
-  const auto measured = [&](double value) { return report.referenceMade ? jsonNumber(value) : "null"; };
+  const auto measured = [&](double value) {
+    return report.referenceMade ? jsonNumber(value) : "null";
+  };
   std::vector<std::string> modes;
   for (const ModeFigures& figures : report.modes) {
     JsonMembers row(4);
@@ -370,7 +369,9 @@ std::string modeMeasurementJson(const ModeMeasurementReport& report, const std::
     row.add("pattern_partial_pixels", std::to_string(figures.pattern.partialPixels));
     row.add("pattern_rms", measured(figures.pattern.partialRms));
     row.add("pattern_bound", jsonNumber(figures.patternBound));
-    row.add("within_bound", !report.referenceMade ? "null" : figures.withinBound() ? "true" : "false");
+    row.add("within_bound", !report.referenceMade   ? "null"
+                            : figures.withinBound() ? "true"
+                                                    : "false");
     row.add("pattern_solid_max_error_steps",
             report.referenceMade ? std::to_string(figures.pattern.solidLargestSteps) : "null");
     row.add("pattern_psnr_db", measured(figures.pattern.psnrDb));
@@ -406,12 +407,11 @@ void printModeMeasurement(const ModeMeasurementReport& report, std::ostream& out
     if (figures.gpuMs >= 0.0) std::snprintf(gpu, sizeof gpu, "%8.3f", figures.gpuMs);
     const std::string name = modeFiguresName(figures);
     if (report.referenceMade) {
-      std::snprintf(line, sizeof line,
-                    "  %-24s %4d %8.3f %8s %9.3f %9.4f %7.3f %6s %5d %7.2f %9.4f\n", name.c_str(),
-                    figures.samplesPerPixel, figures.cpuMs, gpu, figures.completeMs,
-                    figures.pattern.partialRms, figures.patternBound,
-                    figures.withinBound() ? "yes" : "no", figures.pattern.solidLargestSteps,
-                    figures.pattern.psnrDb, figures.sceneRms);
+      std::snprintf(
+          line, sizeof line, "  %-24s %4d %8.3f %8s %9.3f %9.4f %7.3f %6s %5d %7.2f %9.4f\n",
+          name.c_str(), figures.samplesPerPixel, figures.cpuMs, gpu, figures.completeMs,
+          figures.pattern.partialRms, figures.patternBound, figures.withinBound() ? "yes" : "no",
+          figures.pattern.solidLargestSteps, figures.pattern.psnrDb, figures.sceneRms);
     } else {
       std::snprintf(line, sizeof line, "  %-24s %4d %8.3f %8s %9.3f %9s %7.3f\n", name.c_str(),
                     figures.samplesPerPixel, figures.cpuMs, gpu, figures.completeMs, "-",
