@@ -1,8 +1,8 @@
 // The lab's single-sample targets, the model as a subject, and the end of a pass.
-#include "shader/aa_mode.h"
-
 #include "frame/render_targets.h"
 #include "gl/extension_entry_points.h"
+#include "gl/renderbuffer.h"
+#include "shader/aa_mode.h"
 #include "shader/shader_renderer.h"
 
 namespace {
@@ -17,8 +17,8 @@ AaSubject modelSubject(const ModelTurn& turn) { return {drawModel, &turn}; }
 
 const AaModeUnit& aaModeUnit(int mode) {
   static const AaModeUnit* const units[] = {
-      &offModeUnit,   &msaaModeUnit,  &msaaSampleShadingModeUnit, &ssaa2ModeUnit,
-      &ssaa3ModeUnit, &ssaa4ModeUnit, &fxaaModeUnit,
+      &offModeUnit,   &msaaModeUnit, &msaaSampleShadingModeUnit, &ssaa2ModeUnit, &ssaa3ModeUnit,
+      &ssaa4ModeUnit, &fxaaModeUnit,
   };
   return *units[mode];
 }
@@ -39,10 +39,7 @@ bool makeAaTarget(AaTarget& target, const AaDriver& driver, GLsizei size, GLenum
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
   glBindTexture(GL_TEXTURE_2D, 0);
 
-  fbo.glGenRenderbuffers(1, &target.depthRenderbuffer);
-  fbo.glBindRenderbuffer(GL_RENDERBUFFER, target.depthRenderbuffer);
-  fbo.glRenderbufferStorage(GL_RENDERBUFFER, formats.depth, size, size);
-  fbo.glBindRenderbuffer(GL_RENDERBUFFER, 0);
+  target.depthRenderbuffer = makeRenderbuffer(formats.depth, 0, size, size);
 
   fbo.glGenFramebuffers(1, &target.framebuffer);
   fbo.glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
