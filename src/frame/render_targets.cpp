@@ -72,16 +72,25 @@ void createRenderTargets(const RenderTargetFormats& formats) {
 }
 
 void makeRenderTexture(bool generateMipmapsOnUpload) {
-  glGenTextures(1, &appState.renderTexture);
-  glBindTexture(GL_TEXTURE_2D, appState.renderTexture);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  appState.renderTexture =
+      makeTargetTexture(renderTargetSize, GL_LINEAR, /*mipmapped=*/true, generateMipmapsOnUpload);
+}
+
+GLuint makeTargetTexture(GLsizei size, GLenum filter, bool mipmapped,
+                         bool generateMipmapsOnUpload) {
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, static_cast<GLint>(filter));
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                  mipmapped ? GL_LINEAR_MIPMAP_LINEAR : static_cast<GLint>(filter));
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  // Set before the upload, which it applies to.
   if (generateMipmapsOnUpload) glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, GL_TRUE);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, renderTargetSize, renderTargetSize, 0, GL_RGBA,
-               GL_UNSIGNED_BYTE, nullptr);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
   glBindTexture(GL_TEXTURE_2D, 0);
+  return texture;
 }
 
 void resolveMultisampleImage(GLuint framebuffer) {
@@ -95,14 +104,15 @@ void resolveMultisampleImage(GLuint framebuffer) {
 
 void finishRenderToTexture() {
   const AppState& state = appState;
-  const ExtensionEntryPoints& fbo = extensionEntryPoints;
-
   if (state.msaaEnabled) resolveMultisampleImage(state.textureFramebuffer);
+  finishTexturePass(state.renderTexture);
+}
 
-  glBindTexture(GL_TEXTURE_2D, state.renderTexture);
+void finishTexturePass(GLuint texture) {
+  const ExtensionEntryPoints& fbo = extensionEntryPoints;
+  glBindTexture(GL_TEXTURE_2D, texture);
   fbo.glGenerateMipmap(GL_TEXTURE_2D);
   glBindTexture(GL_TEXTURE_2D, 0);
-
   fbo.glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

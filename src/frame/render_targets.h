@@ -32,6 +32,12 @@ void createRenderTargets(const RenderTargetFormats& formats = desktopRenderTarge
 // (GL_GENERATE_MIPMAP), which core profiles and ES lack.
 void makeRenderTexture(bool generateMipmapsOnUpload);
 
+// A `size` x `size` GL_RGBA8 texture to draw into, clamped at its edges: magnified with
+// `filter`, minified with it too or, when `mipmapped`, between its mipmaps. The render
+// texture is one, and so are the lab's targets. Leaves texture 0 bound.
+GLuint makeTargetTexture(GLsizei size, GLenum filter, bool mipmapped,
+                         bool generateMipmapsOnUpload = false);
+
 // The resolve: the multisample framebuffer's colour blitted into `framebuffer`'s.
 void resolveMultisampleImage(GLuint framebuffer);
 
@@ -39,6 +45,10 @@ void resolveMultisampleImage(GLuint framebuffer);
 // render texture when MSAA is on, rebuilds the texture's mipmaps and binds the window's
 // framebuffer again.
 void finishRenderToTexture();
+
+// The end of any pass into a texture: rebuilds `texture`'s mipmaps and binds the window's
+// framebuffer again.
+void finishTexturePass(GLuint texture);
 
 // The render targets' names in the program's state. It holds one set at a time; a second
 // context (a core-profile window beside the program's) keeps its own set and puts it in

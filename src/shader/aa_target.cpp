@@ -29,15 +29,7 @@ bool makeAaTarget(AaTarget& target, const AaDriver& driver, GLsizei size, GLenum
   const RenderTargetFormats& formats =
       driver.dialect == ShaderDialect::es3 ? es3RenderTargetFormats : desktopRenderTargetFormats;
   target.size = size;
-  glGenTextures(1, &target.texture);
-  glBindTexture(GL_TEXTURE_2D, target.texture);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                  mipmapped ? GL_LINEAR_MIPMAP_LINEAR : static_cast<GLint>(filter));
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-  glBindTexture(GL_TEXTURE_2D, 0);
+  target.texture = makeTargetTexture(size, filter, mipmapped);
 
   target.depthRenderbuffer = makeRenderbuffer(formats.depth, 0, size, size);
 
@@ -61,10 +53,4 @@ void releaseAaTarget(AaTarget& target) {
   target = AaTarget{};
 }
 
-void finishAaPass(const AaDestination& destination) {
-  const ExtensionEntryPoints& fbo = extensionEntryPoints;
-  glBindTexture(GL_TEXTURE_2D, destination.texture);
-  fbo.glGenerateMipmap(GL_TEXTURE_2D);
-  glBindTexture(GL_TEXTURE_2D, 0);
-  fbo.glBindFramebuffer(GL_FRAMEBUFFER, 0);
-}
+void finishAaPass(const AaDestination& destination) { finishTexturePass(destination.texture); }
