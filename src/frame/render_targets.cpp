@@ -33,14 +33,10 @@ void createRenderTargets(const RenderTargetFormats& formats) {
   const ExtensionEntryPoints& fbo = extensionEntryPoints;
   AppState& state = appState;
 
-  fbo.glGenFramebuffers(1, &state.msaaFramebuffer);
-  fbo.glBindFramebuffer(GL_FRAMEBUFFER, state.msaaFramebuffer);
   state.msaaColorRenderbuffer = makeTargetRenderbuffer(formats.colour, state.msaaSamples);
   state.msaaDepthRenderbuffer = makeTargetRenderbuffer(formats.depth, state.msaaSamples);
-  fbo.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
-                                state.msaaColorRenderbuffer);
-  fbo.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
-                                state.msaaDepthRenderbuffer);
+  state.msaaFramebuffer =
+      makeRenderbufferFramebuffer(state.msaaColorRenderbuffer, state.msaaDepthRenderbuffer);
 
   fbo.glGenFramebuffers(1, &state.textureFramebuffer);
   fbo.glBindFramebuffer(GL_FRAMEBUFFER, state.textureFramebuffer);

@@ -1,4 +1,5 @@
-// Making a renderbuffer and reading back what it was granted.
+// Making a renderbuffer or a framebuffer of them, and reading back what a renderbuffer was
+// granted.
 #include "gl/renderbuffer.h"
 
 #include <GL/glext.h>
@@ -17,6 +18,18 @@ GLuint makeRenderbuffer(GLenum format, GLsizei samples, GLsizei width, GLsizei h
   }
   fbo.glBindRenderbuffer(GL_RENDERBUFFER, 0);
   return renderbuffer;
+}
+
+GLuint makeRenderbufferFramebuffer(GLuint colour, GLuint depth) {
+  const ExtensionEntryPoints& fbo = extensionEntryPoints;
+  GLuint framebuffer = 0;
+  fbo.glGenFramebuffers(1, &framebuffer);
+  fbo.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  fbo.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+  if (depth != 0) {
+    fbo.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+  }
+  return framebuffer;
 }
 
 GLint renderbufferSamples(GLuint renderbuffer) {

@@ -174,16 +174,12 @@ struct ProbeFramebuffer {
   GLuint depth = 0;
 
   ProbeFramebuffer(GLenum format, GLsizei samples) {
-    const ExtensionEntryPoints& fbo = extensionEntryPoints;
     colour = makeRenderbuffer(format, samples, probeSize, probeSize);
     depth = makeRenderbuffer(verdictDepthFormat, samples, probeSize, probeSize);
     // A storage refused here is no answer of its own: the framebuffer's verdict says it.
     clearErrors();
-    fbo.glGenFramebuffers(1, &framebuffer);
-    fbo.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    fbo.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
-    fbo.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
-    fbo.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    framebuffer = makeRenderbufferFramebuffer(colour, depth);
+    extensionEntryPoints.glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
   ~ProbeFramebuffer() {
     const ExtensionEntryPoints& fbo = extensionEntryPoints;
@@ -204,11 +200,7 @@ ColourVerdict judge(GLenum format, GLint samples) {
   verdict.status = fbo.glCheckFramebufferStatus(GL_FRAMEBUFFER);
 
   GLuint resolveColour = makeRenderbuffer(format, 0, probeSize, probeSize);
-  GLuint resolve = 0;
-  fbo.glGenFramebuffers(1, &resolve);
-  fbo.glBindFramebuffer(GL_FRAMEBUFFER, resolve);
-  fbo.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
-                                resolveColour);
+  GLuint resolve = makeRenderbufferFramebuffer(resolveColour);
 
   // The resolve as the program makes it.
   fbo.glBindFramebuffer(GL_READ_FRAMEBUFFER, multisample.framebuffer);

@@ -50,10 +50,7 @@ struct Framebuffer {
 
   Framebuffer(GLenum format, GLint samples)
       : colour(makeRenderbuffer(format, samples, steps, steps)) {
-    const ExtensionEntryPoints& fbo = extensionEntryPoints;
-    fbo.glGenFramebuffers(1, &framebuffer);
-    fbo.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    fbo.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+    framebuffer = makeRenderbufferFramebuffer(colour);
   }
   ~Framebuffer() {
     extensionEntryPoints.glDeleteFramebuffers(1, &framebuffer);

@@ -99,10 +99,7 @@ std::string writeSamplePositionPicture(const std::vector<SamplePositions>& posit
   const int height = Layout::height(squares);
 
   GLuint colour = makeRenderbuffer(GL_RGBA8, 0, width, height);
-  GLuint framebuffer = 0;
-  fbo.glGenFramebuffers(1, &framebuffer);
-  fbo.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-  fbo.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+  GLuint framebuffer = makeRenderbufferFramebuffer(colour);
 
   std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 3);
   const bool complete = fbo.glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;

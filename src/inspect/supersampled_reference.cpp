@@ -15,8 +15,7 @@ void averageBlocks(int imageSize, std::vector<ReferencePixel>& pixels) {
   std::vector<std::uint8_t> colour(static_cast<std::size_t>(referenceSize) * block * 4);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   for (int blockY = 0; blockY < imageSize; ++blockY) {
-    glReadPixels(0, blockY * block, referenceSize, block, GL_RGBA, GL_UNSIGNED_BYTE,
-                 colour.data());
+    glReadPixels(0, blockY * block, referenceSize, block, GL_RGBA, GL_UNSIGNED_BYTE, colour.data());
     for (int blockX = 0; blockX < imageSize; ++blockX) {
       ReferencePixel& pixel = pixels[static_cast<std::size_t>(blockY) * imageSize + blockX];
       int covered = 0;
@@ -57,16 +56,10 @@ std::vector<ReferencePixel> supersampledReference(int imageSize,
                                                   const void* context) {
   const ExtensionEntryPoints& fbo = extensionEntryPoints;
   const GLsizei referenceSize = imageSize * referenceBlockSize;
-  GLuint framebuffer = 0;
-  fbo.glGenFramebuffers(1, &framebuffer);
   const GLuint renderbuffers[2] = {
       makeRenderbuffer(GL_RGBA8, 0, referenceSize, referenceSize),
       makeRenderbuffer(GL_DEPTH_COMPONENT24, 0, referenceSize, referenceSize)};
-  fbo.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-  fbo.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
-                                renderbuffers[0]);
-  fbo.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
-                                renderbuffers[1]);
+  const GLuint framebuffer = makeRenderbufferFramebuffer(renderbuffers[0], renderbuffers[1]);
 
   std::vector<ReferencePixel> pixels;
   if (fbo.glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {

@@ -74,13 +74,7 @@ GLuint makeMultisampleFramebuffer(int asked, GLuint renderbuffers[2], GLint& gra
                                            : desktopRenderTargetFormats;
   renderbuffers[0] = makeRenderbuffer(formats.colour, asked, imageSize, imageSize);
   renderbuffers[1] = makeRenderbuffer(formats.depth, asked, imageSize, imageSize);
-  GLuint framebuffer = 0;
-  fbo.glGenFramebuffers(1, &framebuffer);
-  fbo.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-  fbo.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
-                                renderbuffers[0]);
-  fbo.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
-                                renderbuffers[1]);
+  GLuint framebuffer = makeRenderbufferFramebuffer(renderbuffers[0], renderbuffers[1]);
   const bool complete = fbo.glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   fbo.glBindFramebuffer(GL_FRAMEBUFFER, 0);
   granted = complete ? renderbufferSamples(renderbuffers[0]) : 0;
