@@ -26,8 +26,7 @@ const AaModeUnit& aaModeUnit(int mode) {
 bool makeAaTarget(AaTarget& target, const AaDriver& driver, GLsizei size, GLenum filter,
                   bool mipmapped) {
   const ExtensionEntryPoints& fbo = extensionEntryPoints;
-  const RenderTargetFormats& formats =
-      driver.dialect == ShaderDialect::es3 ? es3RenderTargetFormats : desktopRenderTargetFormats;
+  const RenderTargetFormats formats = renderTargetFormats(driver.dialect);
   target.size = size;
   target.texture = makeTargetTexture(size, filter, mipmapped);
 

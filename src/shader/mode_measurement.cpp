@@ -23,6 +23,7 @@
 #include "inspect/supersampled_reference.h"
 #include "shader/edge_pattern_drawing.h"
 #include "shader/lab.h"
+#include "shader/shader_renderer.h"
 #include "timing/stopwatch.h"
 
 namespace {
@@ -69,9 +70,7 @@ Measurement measurement;
 // 0 and nothing left over when it is not complete. `granted` gets the colour's count.
 GLuint makeMultisampleFramebuffer(int asked, GLuint renderbuffers[2], GLint& granted) {
   const ExtensionEntryPoints& fbo = extensionEntryPoints;
-  const RenderTargetFormats& formats = labDriver().dialect == ShaderDialect::es3
-                                           ? es3RenderTargetFormats
-                                           : desktopRenderTargetFormats;
+  const RenderTargetFormats formats = renderTargetFormats(labDriver().dialect);
   renderbuffers[0] = makeRenderbuffer(formats.colour, asked, imageSize, imageSize);
   renderbuffers[1] = makeRenderbuffer(formats.depth, asked, imageSize, imageSize);
   GLuint framebuffer = makeRenderbufferFramebuffer(renderbuffers[0], renderbuffers[1]);

@@ -297,6 +297,10 @@ void useMatrices(const glm::mat4& projection, const glm::mat4& modelView) {
 
 }  // namespace
 
+RenderTargetFormats renderTargetFormats(ShaderDialect dialect) {
+  return dialect == ShaderDialect::es3 ? es3RenderTargetFormats : desktopRenderTargetFormats;
+}
+
 bool createShaderRenderer(ShaderDialect dialect) {
   scene.dialect = dialect;
   if (!buildProgram()) return false;
@@ -306,8 +310,7 @@ bool createShaderRenderer(ShaderDialect dialect) {
   glDepthFunc(GL_LEQUAL);
   // Core profiles and ES have no GL_GENERATE_MIPMAP: the mipmaps come after each pass.
   makeRenderTexture(/*generateMipmapsOnUpload=*/false);
-  createRenderTargets(dialect == ShaderDialect::es3 ? es3RenderTargetFormats
-                                                    : desktopRenderTargetFormats);
+  createRenderTargets(renderTargetFormats(dialect));
   return true;
 }
 

@@ -7,7 +7,12 @@
 #include <GL/gl.h>
 
 #include "frame/model_turn.h"
+#include "frame/render_targets.h"
 #include "shader/scene_shader.h"
+
+// The formats of the render targets, and of every target made like them, on the
+// dialect's kind of GL.
+RenderTargetFormats renderTargetFormats(ShaderDialect dialect);
 
 // Needs a current context of the dialect's kind with shaderEntryPoints and the
 // framebuffer slots of extensionEntryPoints loaded. Builds the program, the buffers and
