@@ -112,6 +112,13 @@ void finishTexturePass(GLuint texture) {
   fbo.glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+void readRenderTexture(std::uint8_t* pixels) {
+  extensionEntryPoints.glBindFramebuffer(GL_FRAMEBUFFER, appState.textureFramebuffer);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, renderTargetSize, renderTargetSize, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+  extensionEntryPoints.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
 RenderTargetIds currentRenderTargetIds() {
   const AppState& s = appState;
   return {s.renderTexture,         s.msaaFramebuffer,    s.msaaColorRenderbuffer,

@@ -6,6 +6,8 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <cstdint>
+
 // The renderbuffers' internal formats. ES takes sized depth formats only, and resolves a
 // multisample image only into one of the same format: there the colour matches the
 // render texture's GL_RGBA8.
@@ -49,6 +51,10 @@ void finishRenderToTexture();
 // The end of any pass into a texture: rebuilds `texture`'s mipmaps and binds the window's
 // framebuffer again.
 void finishTexturePass(GLuint texture);
+
+// The render texture's image through its framebuffer into `pixels`: RGBA, rows bottom
+// first, renderTargetSize square. Binds the window's framebuffer again.
+void readRenderTexture(std::uint8_t* pixels);
 
 // The render targets' names in the program's state. It holds one set at a time; a second
 // context (a core-profile window beside the program's) keeps its own set and puts it in

@@ -119,13 +119,6 @@ void planJobs(Measurement& m) {
   }
 }
 
-void readRenderTexture(std::vector<std::uint8_t>& pixels) {
-  extensionEntryPoints.glBindFramebuffer(GL_FRAMEBUFFER, appState.textureFramebuffer);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, imageSize, imageSize, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-  extensionEntryPoints.glBindFramebuffer(GL_FRAMEBUFFER, 0);
-}
-
 void makeReference(Measurement& m, int step) {
   if (!m.report.referenceMade && step > 0) return;
   if (step == 0) {
@@ -143,13 +136,13 @@ void makeReference(Measurement& m, int step) {
 
 void measureErrors(Measurement& m, ModeFigures& figures) {
   renderModePass(figures.mode, edgePatternSubject());
-  readRenderTexture(m.image);
+  readRenderTexture(m.image.data());
   figures.pattern = patternError(m.image.data(), 4, m.patternReference, imageSize);
   double sum = 0.0;
   for (int turnIndex = 0; turnIndex < sceneTurnCount; ++turnIndex) {
     const ModelTurn turn = modelTurnAt(sceneMeasurementTurns[turnIndex]);
     renderModePass(figures.mode, modelSubject(turn));
-    readRenderTexture(m.image);
+    readRenderTexture(m.image.data());
     sum += edgeError(m.image.data(), 4, m.sceneReferences[turnIndex], imageSize);
   }
   figures.sceneRms = sum / sceneTurnCount;

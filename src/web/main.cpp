@@ -388,10 +388,7 @@ EMSCRIPTEN_KEEPALIVE void msaaCubeFitCanvas() { fitCanvasToLayout(); }
 
 // The last off-screen image, RGBA rows bottom first, renderTargetSize square.
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* msaaCubeReadRenderTexture() {
-  extensionEntryPoints.glBindFramebuffer(GL_FRAMEBUFFER, appState.textureFramebuffer);
-  glReadPixels(0, 0, renderTargetSize, renderTargetSize, GL_RGBA, GL_UNSIGNED_BYTE,
-               renderTexturePixels);
-  extensionEntryPoints.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  readRenderTexture(renderTexturePixels);
   return renderTexturePixels;
 }
 
