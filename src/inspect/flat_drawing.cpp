@@ -3,6 +3,8 @@
 
 #include <GL/glext.h>
 
+#include "gl/capability.h"
+
 FlatDrawing::FlatDrawing(int width, int height, bool multisample) {
   glPushAttrib(GL_ALL_ATTRIB_BITS);
   glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
@@ -12,11 +14,7 @@ FlatDrawing::FlatDrawing(int width, int height, bool multisample) {
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
   glDisable(GL_DITHER);
-  if (multisample) {
-    glEnable(GL_MULTISAMPLE);
-  } else {
-    glDisable(GL_MULTISAMPLE);
-  }
+  setEnabled(GL_MULTISAMPLE, multisample);
   glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
   glViewport(0, 0, width, height);
   glMatrixMode(GL_PROJECTION);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "frame/app_state.h"
+#include "gl/capability.h"
 #include "support/gl_state_guard.h"
 #include "support/image.h"
 #include "support/program_state.h"
@@ -92,14 +93,6 @@ DrawnStrings recordStrings(const std::function<void()>& draw) {
     lastX = x;
   }
   return strings;
-}
-
-void setEnabled(GLenum capability, bool enabled) {
-  if (enabled) {
-    glEnable(capability);
-  } else {
-    glDisable(capability);
-  }
 }
 
 // The overlays' callers leave the viewport on the whole window and model-view current.
