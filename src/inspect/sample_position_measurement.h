@@ -28,7 +28,8 @@ std::vector<SamplePosition> measureSamplePositions(PFNGLSAMPLEMASKIPROC sampleMa
                                                    GLint samples);
 
 // The indices of the samples whose measured position differs from the reported one by
-// more than positionTolerance; all of them when the two lists differ in length.
+// more than positionTolerance, and, when the two lists differ in length, the indices
+// that only the longer one has.
 std::vector<int> differingSamples(const SamplePositions& positions);
 
 // "agree within 1/16 pixel", "sample 1 differs", "samples 0, 2 differ", or why nothing
