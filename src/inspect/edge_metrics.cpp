@@ -1,3 +1,4 @@
+// Comparing an anti-aliased image of the edge pattern with its supersampled reference.
 #include "inspect/edge_metrics.h"
 
 #include <algorithm>
@@ -39,7 +40,9 @@ PatternError patternError(const std::uint8_t* pixels, std::size_t bytesPerPixel,
     }
     error.partialPixels += partial ? 1 : 0;
   }
-  if (error.partialPixels > 0) error.partialRms = std::sqrt(partialSum / (3.0 * error.partialPixels));
+  if (error.partialPixels > 0) {
+    error.partialRms = std::sqrt(partialSum / (3.0 * error.partialPixels));
+  }
   const double meanSquare = wholeSum / (3.0 * static_cast<double>(count));
   error.psnrDb = meanSquare > 0.0 ? 10.0 * std::log10(1.0 / meanSquare)
                                   : std::numeric_limits<double>::infinity();

@@ -18,7 +18,8 @@ TEST(EdgePatternTest, ItsEdgesSpreadOverEveryAngleAndNoneRunsAlongAnAxisOrADiago
   for (std::size_t first = 0; first < points.size(); first += 3) {
     const PatternPoint* p = &points[first];
     // Counter-clockwise, inside the image.
-    const double area = (p[1].x - p[0].x) * (p[2].y - p[0].y) - (p[2].x - p[0].x) * (p[1].y - p[0].y);
+    const double area =
+        (p[1].x - p[0].x) * (p[2].y - p[0].y) - (p[2].x - p[0].x) * (p[1].y - p[0].y);
     EXPECT_GT(area, 0.0) << first / 3;
     for (int corner = 0; corner < 3; ++corner) {
       EXPECT_LT(std::max(std::abs(p[corner].x), std::abs(p[corner].y)), 1.0f);
@@ -35,7 +36,9 @@ TEST(EdgePatternTest, ItsEdgesSpreadOverEveryAngleAndNoneRunsAlongAnAxisOrADiago
   // No gap of more than 10 degrees between edge angles, round the half turn.
   std::sort(angles.begin(), angles.end());
   double widestGap = angles.front() + 180.0 - angles.back();
-  for (std::size_t i = 1; i < angles.size(); ++i) widestGap = std::max(widestGap, angles[i] - angles[i - 1]);
+  for (std::size_t i = 1; i < angles.size(); ++i) {
+    widestGap = std::max(widestGap, angles[i] - angles[i - 1]);
+  }
   EXPECT_LT(widestGap, 10.0);
 }
 
