@@ -1,8 +1,7 @@
 // The probe as JSON (inspect/json_text.h).
 #include "inspect/probe_json.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include <cstddef>
 
 #include "image/whole_file.h"
 #include "inspect/framebuffer_status.h"
@@ -68,9 +67,7 @@ std::string positions(const std::vector<SamplePositions>& all) {
     const bool compared = !entry.positions.empty() && !entry.measured.empty();
     const std::vector<int> differing = differingSamples(entry);
     members.add("agree", !compared ? "null" : differing.empty() ? "true" : "false");
-    members.add("differing",
-                intArray(compared ? std::vector<GLint>(differing.begin(), differing.end())
-                                  : std::vector<GLint>{}));
+    members.add("differing", compared ? intArray(differing) : "[]");
     elements.push_back(members.object());
   }
   return jsonLines(elements, 2);
