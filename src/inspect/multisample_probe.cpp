@@ -456,7 +456,7 @@ void printVerdicts(const MultisampleProbe& probe, std::ostream& out) {
   printColumns(rows, out);
 }
 
-// Where the driver says the samples lie, one row per count.
+// Where the driver says the samples lie, one row per count, then where drawing found them.
 void printPositions(const MultisampleProbe& probe, std::ostream& out) {
   if (probe.positions.empty()) return;
   out << "\nSample positions inside a pixel (x, y from its bottom left corner):\n";
@@ -467,6 +467,7 @@ void printPositions(const MultisampleProbe& probe, std::ostream& out) {
     rows.push_back({std::to_string(positions.samples), text});
   }
   printColumns(rows, out);
+  printMeasuredPositions(probe.positions, out);
 }
 
 }  // namespace
@@ -477,6 +478,5 @@ void printMultisampleProbe(const MultisampleProbe& probe, std::ostream& out) {
   printSampleCounts(probe, out);
   printVerdicts(probe, out);
   printPositions(probe, out);
-  if (!probe.positions.empty()) printMeasuredPositions(probe.positions, out);
   out.flush();
 }
