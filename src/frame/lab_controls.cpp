@@ -13,15 +13,19 @@ void setLabModeA(int mode) {
   appState.msaaEnabled = mode == aaMsaa && appState.msaaAvailable;
 }
 
+void setLabMode(int half, int mode) {
+  if (half == labHalfA) {
+    setLabModeA(mode);
+  } else {
+    labState.mode[half] = mode;
+  }
+}
+
 bool chooseLabMode(int half, int mode) {
   LabState& lab = labState;
   if (mode < 0 || mode >= aaModeCount || !lab.available[mode]) return false;
   lab.shown = true;
-  if (half == labHalfA) {
-    setLabModeA(mode);
-  } else {
-    lab.mode[labHalfB] = mode;
-  }
+  setLabMode(half, mode);
   printLabState();
   return true;
 }
@@ -33,11 +37,7 @@ void nextLabMode(int half) {
   for (int step = 1; step < aaModeCount; ++step) {
     const int mode = (lab.mode[half] + step) % aaModeCount;
     if (!lab.available[mode]) continue;
-    if (half == labHalfA) {
-      setLabModeA(mode);
-    } else {
-      lab.mode[half] = mode;
-    }
+    setLabMode(half, mode);
     break;
   }
   printLabState();

@@ -94,12 +94,7 @@ void prepareLab() {
     lab.loupe.zoom = gl.glGetUniformLocation(lab.loupe.program, "zoom");
   }
   for (int half = 0; half < labHalfCount; ++half) {
-    if (labState.available[labState.mode[half]]) continue;
-    if (half == labHalfA) {
-      setLabModeA(aaOff);
-    } else {
-      labState.mode[half] = aaOff;
-    }
+    if (!labState.available[labState.mode[half]]) setLabMode(half, aaOff);
   }
 }
 
