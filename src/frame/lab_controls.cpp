@@ -64,11 +64,12 @@ void moveLabLoupe(int dx, int dy) {
 }
 
 void toggleLabMsaa() {
-  // toggleMsaa turns msaaEnabled over and prints the line; from a mode other than msaa
-  // and off it goes to msaa.
-  appState.msaaEnabled = labState.mode[labHalfA] == aaMsaa;
-  toggleMsaa();
-  setLabModeA(appState.msaaEnabled ? aaMsaa : aaOff);
+  // From a mode other than msaa and off it goes to msaa. Without a complete multisample
+  // framebuffer nothing turns msaa on, as with toggleMsaa: msaa stays, the rest go off.
+  const bool msaa = labState.mode[labHalfA] == aaMsaa;
+  const bool toMsaa = appState.msaaAvailable ? !msaa : msaa;
+  printMsaaMode(toMsaa);
+  setLabModeA(toMsaa ? aaMsaa : aaOff);
 }
 
 void printLabState() {
