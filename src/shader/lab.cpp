@@ -203,7 +203,9 @@ AaDriver webGl2AaDriver(bool timerQueryExtension) {
 void createLab(const AaDriver& driver) {
   lab.driver = driver;
   loadLabEntryPoints();
-  usePassTimer(driver.timerQueries && labQueriesLoaded());
+  // The pass timer and the measurement read the queries only with their functions loaded.
+  lab.driver.timerQueries = driver.timerQueries && labQueriesLoaded();
+  usePassTimer(lab.driver.timerQueries);
   for (int mode = 0; mode < aaModeCount; ++mode) {
     char* reason = labState.unavailableReason[mode];
     reason[0] = '\0';

@@ -22,6 +22,7 @@
 #include "inspect/supersampled_reference.h"
 #include "shader/edge_pattern_drawing.h"
 #include "shader/lab.h"
+#include "shader/pass_timer.h"
 #include "timing/stopwatch.h"
 
 namespace {
@@ -234,14 +235,11 @@ bool collectQueries(Measurement& m) {
   bool waiting = false;
   for (Job& job : m.jobs) {
     if (job.query == 0) continue;
-    GLuint available = GL_FALSE;
-    gl.glGetQueryObjectuiv(job.query, GL_QUERY_RESULT_AVAILABLE, &available);
-    if (available == GL_FALSE) {
+    GLuint nanoseconds = 0;
+    if (!readTimerQuery(job.query, nanoseconds)) {
       waiting = true;
       continue;
     }
-    GLuint nanoseconds = 0;
-    gl.glGetQueryObjectuiv(job.query, GL_QUERY_RESULT, &nanoseconds);
     gl.glDeleteQueries(1, &job.query);
     job.query = 0;
     if (job.row >= 0) {
@@ -283,7 +281,7 @@ void startModeMeasurement(int passesPerMode) {
   report.renderer = glString(GL_RENDERER);
   report.version = glString(GL_VERSION);
   report.passesPerMode = passesPerMode > 0 ? passesPerMode : 1;
-  report.timerQueries = labDriver().timerQueries && labQueriesLoaded();
+  report.timerQueries = labDriver().timerQueries;
   m.saved = {appState.msaaFramebuffer, appState.drawMode, labState.shown, labState.mode[labHalfA]};
   appState.drawMode = 0;  // filled: the errors are of the model's outline
   m.image.resize(static_cast<std::size_t>(imageSize) * imageSize * 4);
