@@ -46,7 +46,6 @@ struct Loupe {
   GLuint program = 0;
   GLint regionOrigin = -1;
   GLint insetOrigin = -1;
-  GLint zoom = -1;
 };
 
 struct Lab {
@@ -91,7 +90,10 @@ void prepareLab() {
   if (lab.loupe.program != 0) {
     lab.loupe.regionOrigin = gl.glGetUniformLocation(lab.loupe.program, "regionOrigin");
     lab.loupe.insetOrigin = gl.glGetUniformLocation(lab.loupe.program, "insetOrigin");
-    lab.loupe.zoom = gl.glGetUniformLocation(lab.loupe.program, "zoom");
+    gl.glUseProgram(lab.loupe.program);
+    gl.glUniform1f(gl.glGetUniformLocation(lab.loupe.program, "zoom"),
+                   static_cast<float>(loupeZoom));
+    gl.glUseProgram(0);
   }
   for (int half = 0; half < labHalfCount; ++half) {
     if (!labState.available[labState.mode[half]]) setLabMode(half, aaOff);
@@ -140,7 +142,6 @@ void drawLoupe(const Viewport& view, GLuint texture) {
   gl.glUniform2f(lab.loupe.regionOrigin, static_cast<float>(labState.loupeX),
                  static_cast<float>(labState.loupeY));
   gl.glUniform2f(lab.loupe.insetOrigin, static_cast<float>(x), static_cast<float>(loupeBottom));
-  gl.glUniform1f(lab.loupe.zoom, static_cast<float>(loupeZoom));
   endScreenPass();
 }
 
