@@ -275,9 +275,11 @@ void drawLabOverlays() {
   drawOverlaysWithShaders();
   if (!state.shown) return;
   const int halves = state.compare ? 2 : 1;
+  beginTextLines();
   for (int half = 0; half < halves; ++half) {
     drawHalfLines(half, half == labHalfA ? 1 : halfViewport(half).x + 4);
   }
+  endTextLines();
 }
 
 void renderModePass(int mode, const AaSubject& subject) {
