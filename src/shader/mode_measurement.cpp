@@ -43,12 +43,12 @@ struct Job {
   int row = -1;  // into the report's modes, once measured
 };
 
-// What the program had before, put back at the end.
+// What the program had before, put back at the end. Not the lab's modes nor whether it is
+// shown: renderModePass draws each mode without them, and only the lab's first preparation
+// changes a half's mode, to off where the driver refused its target, which should stay.
 struct Saved {
   GLuint msaaFramebuffer = 0;
   int drawMode = 0;
-  bool shown = false;
-  int modeA = 0;
 };
 
 struct Measurement {
@@ -261,8 +261,6 @@ void giveUpQueries(Measurement& m) {
 void finish(Measurement& m) {
   appState.msaaFramebuffer = m.saved.msaaFramebuffer;
   appState.drawMode = m.saved.drawMode;
-  labState.shown = m.saved.shown;
-  labState.mode[labHalfA] = m.saved.modeA;
   releaseEdgePattern();
   m.patternReference = {};
   for (auto& reference : m.sceneReferences) reference = {};
@@ -282,7 +280,7 @@ void startModeMeasurement(int passesPerMode) {
   report.version = glString(GL_VERSION);
   report.passesPerMode = passesPerMode > 0 ? passesPerMode : 1;
   report.timerQueries = labDriver().timerQueries;
-  m.saved = {appState.msaaFramebuffer, appState.drawMode, labState.shown, labState.mode[labHalfA]};
+  m.saved = {appState.msaaFramebuffer, appState.drawMode};
   appState.drawMode = 0;  // filled: the errors are of the model's outline
   m.image.resize(static_cast<std::size_t>(imageSize) * imageSize * 4);
   if (!createEdgePattern(labDriver().dialect)) {
