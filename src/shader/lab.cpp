@@ -289,8 +289,6 @@ void renderModePass(int mode, const AaSubject& subject) {
 
 const AaDriver& labDriver() { return lab.driver; }
 
-GLuint labHalfBTexture() { return lab.halfB.texture; }
-
 void releaseLab() {
   for (int mode = 0; mode < aaModeCount; ++mode) aaModeUnit(mode).release();
   releaseAaTarget(lab.halfB);

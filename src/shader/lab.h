@@ -44,8 +44,5 @@ void renderModePass(int mode, const AaSubject& subject);
 // load.
 const AaDriver& labDriver();
 
-// Half B's render texture, 0 before the compare view was first shown.
-GLuint labHalfBTexture();
-
 // Deletes what the lab made. Needs the context current.
 void releaseLab();
