@@ -4,6 +4,7 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -161,10 +162,6 @@ void drawHalfLines(int half, int x) {
   drawLabLine(line, x, top - 4 * glyphCellHeight);
 }
 
-}  // namespace
-
-namespace {
-
 // The least of the texture, renderbuffer and viewport sizes; needs a current context.
 GLint largestTargetSize() {
   GLint textureSize = 0;
@@ -173,9 +170,7 @@ GLint largestTargetSize() {
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &textureSize);
   glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbufferSize);
   glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
-  GLint least = textureSize;
-  for (GLint size : {renderbufferSize, viewport[0], viewport[1]}) least = size < least ? size : least;
-  return least;
+  return std::min({textureSize, renderbufferSize, viewport[0], viewport[1]});
 }
 
 }  // namespace
