@@ -44,7 +44,6 @@
 extern "C" {
 void msaaCubeToggleMsaa();
 void msaaCubeCycleDrawMode();
-void msaaCubeFitCanvas();
 }
 
 namespace {
