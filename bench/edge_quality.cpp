@@ -11,14 +11,13 @@
 #include "gl/extension_entry_points.h"
 #include "inspect/supersampled_reference.h"
 #include "offscreen_image.h"
+#include "shader/mode_measurement.h"
 
 namespace bench {
 
 namespace {
 
 constexpr int imageSize = 256;
-// The animation seconds at which the edges are measured.
-constexpr float measuredTurns[] = {0.0f, 3.0f, 7.0f, 12.0f};
 
 // The fixed-function renderer's scene at the reference's size.
 void drawReference(GLuint framebuffer, GLsizei size, const void* context) {
@@ -52,7 +51,7 @@ EdgeError measureEdgeError(float turnSeconds) {
 MeanEdgeError meanEdgeError() {
   MeanEdgeError mean;
   int measured = 0;
-  for (float seconds : measuredTurns) {
+  for (float seconds : sceneMeasurementTurns) {
     const EdgeError error = measureEdgeError(seconds);
     if (!error.measured || error.mixedPixels == 0) continue;
     mean.msaaOn += error.msaaOn;
@@ -83,7 +82,7 @@ void printEdgeErrors(std::ostream& out) {
   double sumOn = 0.0;
   double sumOff = 0.0;
   int measured = 0;
-  for (float seconds : measuredTurns) {
+  for (float seconds : sceneMeasurementTurns) {
     const EdgeError error = measureEdgeError(seconds);
     char turnLabel[16];
     std::snprintf(turnLabel, sizeof turnLabel, "%gs", static_cast<double>(seconds));

@@ -125,8 +125,8 @@ void printLabModes(std::ostream& out, GpuTimer& timer, const ModelTurn& turn, in
   out << "compare frames beside their two single-mode frames together:\n";
   for (const auto& pair : pairs) {
     if (!labState.available[pair[0]] || !labState.available[pair[1]]) continue;
-    setLabModeA(pair[0]);
-    labState.mode[labHalfB] = pair[1];
+    setLabMode(labHalfA, pair[0]);
+    setLabMode(labHalfB, pair[1]);
     labState.compare = true;
     char name[48];
     std::snprintf(name, sizeof name, "%s | %s", aaModes[pair[0]].name, aaModes[pair[1]].name);

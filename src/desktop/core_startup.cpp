@@ -79,9 +79,9 @@ void applyLabOptions(const CommandLineOptions& options) {
     printAaModes(std::cout);
     std::exit(0);
   }
-  if (!aa.empty()) setLabModeA(availableModeOrExit("--aa", aa));
+  if (!aa.empty()) setLabMode(labHalfA, availableModeOrExit("--aa", aa));
   if (!compare.empty()) {
-    lab.mode[labHalfB] = availableModeOrExit("--compare", compare);
+    setLabMode(labHalfB, availableModeOrExit("--compare", compare));
     lab.compare = true;
   }
   lab.loupe = options.loupe;

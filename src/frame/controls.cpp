@@ -15,7 +15,11 @@ void toggleMsaa() {
   AppState& state = appState;
   // Without a complete multisample framebuffer there is nothing to switch to.
   if (state.msaaAvailable) state.msaaEnabled = !state.msaaEnabled;
-  std::cout << "MSAA mode: " << (state.msaaEnabled ? shownMsaaSamples(state) : 0) << std::endl;
+  printMsaaMode(state.msaaEnabled);
+}
+
+void printMsaaMode(bool on) {
+  std::cout << "MSAA mode: " << (on ? shownMsaaSamples(appState) : 0) << std::endl;
 }
 
 void cycleDrawMode() { appState.drawMode = nextDrawMode(appState.drawMode); }

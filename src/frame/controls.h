@@ -6,6 +6,9 @@
 // sample count, 0 while off) either way.
 void toggleMsaa();
 
+// That line: the sample count while `on`, else 0.
+void printMsaaMode(bool on);
+
 // D: filled -> wireframe -> points -> filled. Only the state; a renderer applies it.
 void cycleDrawMode();
 

@@ -13,15 +13,19 @@ void setLabModeA(int mode) {
   appState.msaaEnabled = mode == aaMsaa && appState.msaaAvailable;
 }
 
+void setLabMode(int half, int mode) {
+  if (half == labHalfA) {
+    setLabModeA(mode);
+  } else {
+    labState.mode[half] = mode;
+  }
+}
+
 bool chooseLabMode(int half, int mode) {
   LabState& lab = labState;
   if (mode < 0 || mode >= aaModeCount || !lab.available[mode]) return false;
   lab.shown = true;
-  if (half == labHalfA) {
-    setLabModeA(mode);
-  } else {
-    lab.mode[labHalfB] = mode;
-  }
+  setLabMode(half, mode);
   printLabState();
   return true;
 }
@@ -33,11 +37,7 @@ void nextLabMode(int half) {
   for (int step = 1; step < aaModeCount; ++step) {
     const int mode = (lab.mode[half] + step) % aaModeCount;
     if (!lab.available[mode]) continue;
-    if (half == labHalfA) {
-      setLabModeA(mode);
-    } else {
-      lab.mode[half] = mode;
-    }
+    setLabMode(half, mode);
     break;
   }
   printLabState();
@@ -64,11 +64,12 @@ void moveLabLoupe(int dx, int dy) {
 }
 
 void toggleLabMsaa() {
-  // toggleMsaa turns msaaEnabled over and prints the line; from a mode other than msaa
-  // and off it goes to msaa.
-  appState.msaaEnabled = labState.mode[labHalfA] == aaMsaa;
-  toggleMsaa();
-  setLabModeA(appState.msaaEnabled ? aaMsaa : aaOff);
+  // From a mode other than msaa and off it goes to msaa. Without a complete multisample
+  // framebuffer nothing turns msaa on, as with toggleMsaa: msaa stays, the rest go off.
+  const bool msaa = labState.mode[labHalfA] == aaMsaa;
+  const bool toMsaa = appState.msaaAvailable ? !msaa : msaa;
+  printMsaaMode(toMsaa);
+  setLabModeA(toMsaa ? aaMsaa : aaOff);
 }
 
 void printLabState() {

@@ -8,6 +8,8 @@ inline constexpr int loupeStep = 4;
 
 // Half A's mode; appState.msaaEnabled follows it (on for msaa alone).
 void setLabModeA(int mode);
+// Either half's mode, half A's through setLabModeA.
+void setLabMode(int half, int mode);
 
 // A half to a mode picked by name or number (the page's selects), where the driver can
 // draw it; prints the new state. False, and nothing changed, where it cannot.

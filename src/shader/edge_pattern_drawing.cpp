@@ -28,8 +28,20 @@ struct Pattern {
 
 Pattern pattern;
 
+// Into `framebuffer`, which it binds, at `size` square.
 void drawPatternSubject(GLuint framebuffer, GLsizei size, const void* /*context*/) {
-  drawEdgePattern(framebuffer, size);
+  const ShaderEntryPoints& gl = shaderEntryPoints;
+  extensionEntryPoints.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  glViewport(0, 0, size, size);
+  glClearColor(1, 1, 1, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  gl.glUseProgram(pattern.program);
+  gl.glBindVertexArray(pattern.vertexArray);
+  glDrawArrays(GL_TRIANGLES, 0, pattern.vertexCount);
+  gl.glBindVertexArray(0);
+  gl.glUseProgram(0);
 }
 
 }  // namespace
@@ -54,21 +66,6 @@ bool createEdgePattern(ShaderDialect dialect) {
   gl.glBindBuffer(GL_ARRAY_BUFFER, 0);
   pattern.vertexCount = static_cast<GLsizei>(points.size());
   return true;
-}
-
-void drawEdgePattern(GLuint framebuffer, GLsizei size) {
-  const ShaderEntryPoints& gl = shaderEntryPoints;
-  extensionEntryPoints.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-  glViewport(0, 0, size, size);
-  glClearColor(1, 1, 1, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_CULL_FACE);
-  gl.glUseProgram(pattern.program);
-  gl.glBindVertexArray(pattern.vertexArray);
-  glDrawArrays(GL_TRIANGLES, 0, pattern.vertexCount);
-  gl.glBindVertexArray(0);
-  gl.glUseProgram(0);
 }
 
 AaSubject edgePatternSubject() { return {drawPatternSubject, nullptr}; }

@@ -12,10 +12,8 @@
 // build. Needs shaderEntryPoints and the framebuffer entry points.
 bool createEdgePattern(ShaderDialect dialect);
 
-// Into `framebuffer`, which it binds, at `size` square.
-void drawEdgePattern(GLuint framebuffer, GLsizei size);
-
-// drawEdgePattern as a subject.
+// The pattern as a subject: into the framebuffer it is given, which it binds, at the size
+// it is given.
 AaSubject edgePatternSubject();
 
 // Deletes what createEdgePattern made. Needs the context current.

@@ -4,6 +4,7 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -46,7 +47,6 @@ struct Loupe {
   GLuint program = 0;
   GLint regionOrigin = -1;
   GLint insetOrigin = -1;
-  GLint zoom = -1;
 };
 
 struct Lab {
@@ -91,15 +91,13 @@ void prepareLab() {
   if (lab.loupe.program != 0) {
     lab.loupe.regionOrigin = gl.glGetUniformLocation(lab.loupe.program, "regionOrigin");
     lab.loupe.insetOrigin = gl.glGetUniformLocation(lab.loupe.program, "insetOrigin");
-    lab.loupe.zoom = gl.glGetUniformLocation(lab.loupe.program, "zoom");
+    gl.glUseProgram(lab.loupe.program);
+    gl.glUniform1f(gl.glGetUniformLocation(lab.loupe.program, "zoom"),
+                   static_cast<float>(loupeZoom));
+    gl.glUseProgram(0);
   }
   for (int half = 0; half < labHalfCount; ++half) {
-    if (labState.available[labState.mode[half]]) continue;
-    if (half == labHalfA) {
-      setLabModeA(aaOff);
-    } else {
-      labState.mode[half] = aaOff;
-    }
+    if (!labState.available[labState.mode[half]]) setLabMode(half, aaOff);
   }
 }
 
@@ -145,7 +143,6 @@ void drawLoupe(const Viewport& view, GLuint texture) {
   gl.glUniform2f(lab.loupe.regionOrigin, static_cast<float>(labState.loupeX),
                  static_cast<float>(labState.loupeY));
   gl.glUniform2f(lab.loupe.insetOrigin, static_cast<float>(x), static_cast<float>(loupeBottom));
-  gl.glUniform1f(lab.loupe.zoom, static_cast<float>(loupeZoom));
   endScreenPass();
 }
 
@@ -165,10 +162,6 @@ void drawHalfLines(int half, int x) {
   drawLabLine(line, x, top - 4 * glyphCellHeight);
 }
 
-}  // namespace
-
-namespace {
-
 // The least of the texture, renderbuffer and viewport sizes; needs a current context.
 GLint largestTargetSize() {
   GLint textureSize = 0;
@@ -177,9 +170,7 @@ GLint largestTargetSize() {
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &textureSize);
   glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbufferSize);
   glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
-  GLint least = textureSize;
-  for (GLint size : {renderbufferSize, viewport[0], viewport[1]}) least = size < least ? size : least;
-  return least;
+  return std::min({textureSize, renderbufferSize, viewport[0], viewport[1]});
 }
 
 }  // namespace
@@ -208,7 +199,9 @@ AaDriver webGl2AaDriver(bool timerQueryExtension) {
 void createLab(const AaDriver& driver) {
   lab.driver = driver;
   loadLabEntryPoints();
-  usePassTimer(driver.timerQueries && labQueriesLoaded());
+  // The pass timer and the measurement read the queries only with their functions loaded.
+  lab.driver.timerQueries = driver.timerQueries && labQueriesLoaded();
+  usePassTimer(lab.driver.timerQueries);
   for (int mode = 0; mode < aaModeCount; ++mode) {
     char* reason = labState.unavailableReason[mode];
     reason[0] = '\0';
@@ -277,9 +270,11 @@ void drawLabOverlays() {
   drawOverlaysWithShaders();
   if (!state.shown) return;
   const int halves = state.compare ? 2 : 1;
+  beginTextLines();
   for (int half = 0; half < halves; ++half) {
     drawHalfLines(half, half == labHalfA ? 1 : halfViewport(half).x + 4);
   }
+  endTextLines();
 }
 
 void renderModePass(int mode, const AaSubject& subject) {
@@ -288,8 +283,6 @@ void renderModePass(int mode, const AaSubject& subject) {
 }
 
 const AaDriver& labDriver() { return lab.driver; }
-
-GLuint labHalfBTexture() { return lab.halfB.texture; }
 
 void releaseLab() {
   for (int mode = 0; mode < aaModeCount; ++mode) aaModeUnit(mode).release();

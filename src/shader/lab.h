@@ -40,11 +40,9 @@ void drawLabInsets();
 // the caller may time it). Makes the modes' targets first where the lab has not yet.
 void renderModePass(int mode, const AaSubject& subject);
 
-// The driver createLab was given.
+// The driver createLab was given, its timerQueries off where the query functions did not
+// load.
 const AaDriver& labDriver();
-
-// Half B's render texture, 0 before the compare view was first shown.
-GLuint labHalfBTexture();
 
 // Deletes what the lab made. Needs the context current.
 void releaseLab();

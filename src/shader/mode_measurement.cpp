@@ -23,6 +23,7 @@
 #include "inspect/supersampled_reference.h"
 #include "shader/edge_pattern_drawing.h"
 #include "shader/lab.h"
+#include "shader/pass_timer.h"
 #include "shader/shader_renderer.h"
 #include "timing/stopwatch.h"
 
@@ -44,12 +45,12 @@ struct Job {
   int row = -1;  // into the report's modes, once measured
 };
 
-// What the program had before, put back at the end.
+// What the program had before, put back at the end. Not the lab's modes nor whether it is
+// shown: renderModePass draws each mode without them, and only the lab's first preparation
+// changes a half's mode, to off where the driver refused its target, which should stay.
 struct Saved {
   GLuint msaaFramebuffer = 0;
   int drawMode = 0;
-  bool shown = false;
-  int modeA = 0;
 };
 
 struct Measurement {
@@ -217,14 +218,11 @@ bool collectQueries(Measurement& m) {
   bool waiting = false;
   for (Job& job : m.jobs) {
     if (job.query == 0) continue;
-    GLuint available = GL_FALSE;
-    gl.glGetQueryObjectuiv(job.query, GL_QUERY_RESULT_AVAILABLE, &available);
-    if (available == GL_FALSE) {
+    GLuint nanoseconds = 0;
+    if (!readTimerQuery(job.query, nanoseconds)) {
       waiting = true;
       continue;
     }
-    GLuint nanoseconds = 0;
-    gl.glGetQueryObjectuiv(job.query, GL_QUERY_RESULT, &nanoseconds);
     gl.glDeleteQueries(1, &job.query);
     job.query = 0;
     if (job.row >= 0) {
@@ -246,8 +244,6 @@ void giveUpQueries(Measurement& m) {
 void finish(Measurement& m) {
   appState.msaaFramebuffer = m.saved.msaaFramebuffer;
   appState.drawMode = m.saved.drawMode;
-  labState.shown = m.saved.shown;
-  labState.mode[labHalfA] = m.saved.modeA;
   releaseEdgePattern();
   m.patternReference = {};
   for (auto& reference : m.sceneReferences) reference = {};
@@ -266,8 +262,8 @@ void startModeMeasurement(int passesPerMode) {
   report.renderer = glString(GL_RENDERER);
   report.version = glString(GL_VERSION);
   report.passesPerMode = passesPerMode > 0 ? passesPerMode : 1;
-  report.timerQueries = labDriver().timerQueries && labQueriesLoaded();
-  m.saved = {appState.msaaFramebuffer, appState.drawMode, labState.shown, labState.mode[labHalfA]};
+  report.timerQueries = labDriver().timerQueries;
+  m.saved = {appState.msaaFramebuffer, appState.drawMode};
   appState.drawMode = 0;  // filled: the errors are of the model's outline
   m.image.resize(static_cast<std::size_t>(imageSize) * imageSize * 4);
   if (!createEdgePattern(labDriver().dialect)) {

@@ -54,8 +54,8 @@ inline constexpr float sceneMeasurementTurns[] = {0.0f, 3.0f, 7.0f, 12.0f};
 inline constexpr float timedTurnSeconds = 3.0f;
 
 // After createShaderRenderer and createLab, with their context current: builds the edge
-// pattern and finds the granted counts. The program's own state (its sample count, draw
-// mode, lab modes) is put back when the measurement ends.
+// pattern and finds the granted counts. The program's own state (its sample count and draw
+// mode) is put back when the measurement ends; the lab's modes it does not change.
 void startModeMeasurement(int passesPerMode);
 
 // Does the next piece of work, leaving the window's framebuffer bound; true once every

@@ -27,17 +27,12 @@ HalfTiming halves[labHalfCount];
 
 // Reads the results that have arrived, oldest first; the newest gives the GPU time.
 void collectResults(int half) {
-  const LabEntryPoints& gl = labEntryPoints;
   HalfTiming& timing = halves[half];
   for (int i = 0; i < ringSize; ++i) {
     const int slot = (timing.next + i) % ringSize;
     if (!timing.pending[slot]) continue;
-    GLuint available = GL_FALSE;
-    gl.glGetQueryObjectuiv(timing.queries[slot], GL_QUERY_RESULT_AVAILABLE, &available);
-    if (available == GL_FALSE) break;
-    // Nanoseconds; 32 bits hold passes of up to four seconds.
     GLuint nanoseconds = 0;
-    gl.glGetQueryObjectuiv(timing.queries[slot], GL_QUERY_RESULT, &nanoseconds);
+    if (!readTimerQuery(timing.queries[slot], nanoseconds)) break;
     timing.pending[slot] = false;
     labState.gpuMs[half] = static_cast<float>(nanoseconds) * 1e-6f;
   }
@@ -76,6 +71,16 @@ void endPassTiming(int half) {
   labEntryPoints.glEndQuery(GL_TIME_ELAPSED);
   timing.pending[timing.next] = true;
   timing.next = (timing.next + 1) % ringSize;
+}
+
+bool readTimerQuery(GLuint query, GLuint& nanoseconds) {
+  const LabEntryPoints& gl = labEntryPoints;
+  GLuint available = GL_FALSE;
+  gl.glGetQueryObjectuiv(query, GL_QUERY_RESULT_AVAILABLE, &available);
+  if (available == GL_FALSE) return false;
+  // 32 bits hold passes of up to four seconds.
+  gl.glGetQueryObjectuiv(query, GL_QUERY_RESULT, &nanoseconds);
+  return true;
 }
 
 void releasePassTimer() {

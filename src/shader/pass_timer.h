@@ -4,6 +4,8 @@
 // queries and reads only those whose results are there: nothing waits for the GPU.
 #pragma once
 
+#include <GL/gl.h>
+
 // Whether the GL has timer queries (GL 3.3, GL_ARB_timer_query,
 // EXT_disjoint_timer_query_webgl2) with their functions loaded.
 void usePassTimer(bool timerQueries);
@@ -12,6 +14,10 @@ void usePassTimer(bool timerQueries);
 // labState's cpuMs and gpuMs.
 void beginPassTiming(int half);
 void endPassTiming(int half);
+
+// A GL_TIME_ELAPSED query's result, in nanoseconds, where the GL has it; false, without
+// waiting, where it has not yet.
+bool readTimerQuery(GLuint query, GLuint& nanoseconds);
 
 // Deletes the queries. Needs the context current.
 void releasePassTimer();

@@ -383,5 +383,3 @@ void releaseShaderRenderer() {
   gl.glDeleteProgram(scene.program);
   scene = ShaderScene{};
 }
-
-GLuint shaderRendererProgram() { return scene.program; }

@@ -48,6 +48,3 @@ void drawCubeInViewport(const Viewport& viewport, GLuint texture);
 // Deletes the program, buffers and vertex arrays (the render targets go with
 // releaseRenderTargets). Needs the context current.
 void releaseShaderRenderer();
-
-// For tests: the program, 0 before it is built.
-GLuint shaderRendererProgram();

@@ -46,6 +46,8 @@ struct TextOverlay {
   GLuint texture = 0;
   GLuint array = 0;
   GLuint buffer = 0;
+  bool inRun = false;  // between beginTextLines and endTextLines
+  bool bound = false;  // the program and the rest bound for a line
   // Filled per line; static so a frame allocates nothing.
   float vertices[maxLineLength * verticesPerCharacter * floatsPerVertex] = {};
 };
@@ -83,6 +85,29 @@ float* appendCharacter(float* out, int character, float left, float bottom) {
   };
   std::memcpy(out, corners, sizeof corners);
   return out + verticesPerCharacter * floatsPerVertex;
+}
+
+// What every line draws with: bound once for a run of lines.
+void bindText() {
+  const ShaderEntryPoints& gl = shaderEntryPoints;
+  glDisable(GL_DEPTH_TEST);
+  gl.glUseProgram(overlay.program);
+  gl.glUniform2f(overlay.windowSize, static_cast<float>(appState.windowWidth),
+                 static_cast<float>(appState.windowHeight));
+  gl.glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, overlay.texture);
+  gl.glBindVertexArray(overlay.array);
+  gl.glBindBuffer(GL_ARRAY_BUFFER, overlay.buffer);
+  overlay.bound = true;
+}
+
+void unbindText() {
+  const ShaderEntryPoints& gl = shaderEntryPoints;
+  gl.glBindBuffer(GL_ARRAY_BUFFER, 0);
+  gl.glBindVertexArray(0);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  gl.glUseProgram(0);
+  overlay.bound = false;
 }
 
 }  // namespace
@@ -138,27 +163,25 @@ void drawTextWithShaders(const char* text, int x, int y, const float* colour) {
   }
   if (length == 0) return;
 
-  glDisable(GL_DEPTH_TEST);
-  gl.glUseProgram(overlay.program);
-  gl.glUniform2f(overlay.windowSize, static_cast<float>(state.windowWidth),
-                 static_cast<float>(state.windowHeight));
+  if (!overlay.bound) bindText();
   gl.glUniform4fv(overlay.textColour, 1, colour);
-  gl.glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, overlay.texture);
-  gl.glBindVertexArray(overlay.array);
-  gl.glBindBuffer(GL_ARRAY_BUFFER, overlay.buffer);
   gl.glBufferSubData(
       GL_ARRAY_BUFFER, 0,
       static_cast<GLsizeiptr>(length * verticesPerCharacter * floatsPerVertex * sizeof(float)),
       overlay.vertices);
   glDrawArrays(GL_TRIANGLES, 0, length * verticesPerCharacter);
-  gl.glBindBuffer(GL_ARRAY_BUFFER, 0);
-  gl.glBindVertexArray(0);
-  glBindTexture(GL_TEXTURE_2D, 0);
-  gl.glUseProgram(0);
+  if (!overlay.inRun) unbindText();
+}
+
+void beginTextLines() { overlay.inRun = true; }
+
+void endTextLines() {
+  overlay.inRun = false;
+  if (overlay.bound) unbindText();
 }
 
 void drawOverlaysWithShaders() {
+  beginTextLines();
   InfoOverlayText text;
   for (const OverlayLine& line : layOutInfoOverlay(text, glyphCellHeight)) {
     drawTextWithShaders(line.text, line.x, line.y, line.colour);
@@ -166,6 +189,7 @@ void drawOverlaysWithShaders() {
   countFrameForRate();
   const OverlayLine line = layOutFrameRate(glyphCellWidth, glyphCellHeight);
   drawTextWithShaders(line.text, line.x, line.y, line.colour);
+  endTextLines();
 }
 
 void releaseTextOverlay() {

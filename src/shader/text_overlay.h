@@ -15,6 +15,11 @@ bool createTextOverlay(ShaderDialect dialect);
 // than the buffer is cut. Draws over everything, without depth test.
 void drawTextWithShaders(const char* text, int x, int y, const float* colour);
 
+// Around several lines of a frame: what they all draw with is bound by the first line
+// drawn and unbound at the end, not for each line. Clears may come between the lines.
+void beginTextLines();
+void endTextLines();
+
 // The MSAA line, the pass time and the key hint at the left; the frame rate at the top
 // right, counted here. The same texts in the same places as the fixed-function overlays.
 void drawOverlaysWithShaders();

@@ -21,6 +21,7 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -44,7 +45,6 @@
 extern "C" {
 void msaaCubeToggleMsaa();
 void msaaCubeCycleDrawMode();
-void msaaCubeFitCanvas();
 }
 
 namespace {
@@ -182,30 +182,44 @@ bool isKey(const EmscriptenKeyboardEvent* event, const char* key) {
   return std::strcmp(event->key, key) == 0;
 }
 
+// The key of `lower` in either case (space has one).
 bool isLetter(const EmscriptenKeyboardEvent* event, char lower) {
   const char key[] = {lower, '\0'};
-  const char upper[] = {static_cast<char>(lower - 'a' + 'A'), '\0'};
+  const char upper[] = {static_cast<char>(std::toupper(lower)), '\0'};
   return isKey(event, key) || isKey(event, upper);
+}
+
+// Mode A decides the MSAA line too.
+void nextModeA() {
+  nextLabMode(labHalfA);
+  showMsaaState();
+}
+
+void nextModeB() { nextLabMode(labHalfB); }
+
+// The program's toggles: what each key does on a press of its own.
+struct Toggle {
+  char key;
+  void (*press)();
+};
+constexpr Toggle toggles[] = {
+    {' ', msaaCubeToggleMsaa}, {'d', msaaCubeCycleDrawMode}, {'m', nextModeA},
+    {'n', nextModeB},          {'c', toggleLabCompare},      {'z', toggleLabLoupe},
+};
+
+// The event's toggle, or null for a key of no meaning here.
+const Toggle* findToggle(const EmscriptenKeyboardEvent* event) {
+  for (const Toggle& toggle : toggles) {
+    if (isLetter(event, toggle.key)) return &toggle;
+  }
+  return nullptr;
 }
 
 // What a key does on a press of its own, or nothing: false for a key of no meaning here.
 bool pressKey(const EmscriptenKeyboardEvent* event) {
-  if (isKey(event, " ")) {
-    msaaCubeToggleMsaa();
-  } else if (isLetter(event, 'd')) {
-    msaaCubeCycleDrawMode();
-  } else if (isLetter(event, 'm')) {
-    nextLabMode(labHalfA);
-    showMsaaState();
-  } else if (isLetter(event, 'n')) {
-    nextLabMode(labHalfB);
-  } else if (isLetter(event, 'c')) {
-    toggleLabCompare();
-  } else if (isLetter(event, 'z')) {
-    toggleLabLoupe();
-  } else {
-    return false;
-  }
+  const Toggle* toggle = findToggle(event);
+  if (toggle == nullptr) return false;
+  toggle->press();
   showLab();
   return true;
 }
@@ -236,8 +250,7 @@ EM_BOOL onKeyDown(int /*eventType*/, const EmscriptenKeyboardEvent* event, void*
   if (moveLoupe(event)) return EM_TRUE;
   if (event->repeat) {
     // A held key of the program's toggles once.
-    return isKey(event, " ") || isLetter(event, 'd') || isLetter(event, 'm') ||
-           isLetter(event, 'n') || isLetter(event, 'c') || isLetter(event, 'z');
+    return findToggle(event) != nullptr;
   }
   return pressKey(event);
 }
