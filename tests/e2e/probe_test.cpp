@@ -98,7 +98,7 @@ ProbeRun runProbe(const std::string& tag, const std::vector<std::string>& argume
                   const std::string& preload = "") {
   Launch launch = test_support::programLaunch(tag, arguments);
   for (const auto& variable : environment) launch.setEnv.push_back(variable);
-  if (!preload.empty()) test_support::addTestPreload(launch, preload);
+  if (!preload.empty()) test_support::addPreload(launch, preload);
   test_support::RunningProgram program(launch);
   ProbeRun run;
   run.status = program.process.waitForExit();
