@@ -30,6 +30,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,8 +65,7 @@ struct Options {
   std::string edgePicturePath;
   int rendererFrames = 0;  // 0: no comparison of the renderers
   bool modes = false;
-  int modePasses = bench::defaultModePasses;
-  bool modePassesGiven = false;
+  std::optional<int> modePasses;  // --passes; bench::defaultModePasses when not given
   std::string modesJsonPath;
 };
 
@@ -112,9 +112,10 @@ std::string takeOwnOptions(int& argc, char** argv, Options& options) {
       options.edgePicturePath = value;
     } else if (optionWithValue(argc, argv, index, "--passes", value)) {
       if (value.empty()) return "--passes needs a value (N)";
-      const std::string problem = countProblem(value, options.modePasses);
+      int passes = 0;
+      const std::string problem = countProblem(value, passes);
       if (!problem.empty()) return "--passes: " + problem;
-      options.modePassesGiven = true;
+      options.modePasses = passes;
     } else if (optionWithValue(argc, argv, index, "--json", value)) {
       if (value.empty()) return "--json needs a value (FILE.json)";
       const std::string problem = outputNameProblem(value, "FILE.json");
@@ -137,7 +138,7 @@ std::string takeOwnOptions(int& argc, char** argv, Options& options) {
   }
   argc = kept;
   argv[argc] = nullptr;
-  if (!options.modes && options.modePassesGiven) return "--passes needs --modes";
+  if (!options.modes && options.modePasses) return "--passes needs --modes";
   if (!options.modes && !options.modesJsonPath.empty()) return "--json needs --modes";
   // Refused before any window or benchmark, as the program refuses its own.
   if (!options.modesJsonPath.empty()) {
@@ -240,7 +241,8 @@ int main(int argc, char** argv) {
 
   if (options.rendererFrames > 0) bench::printRendererComparison(std::cout, options.rendererFrames);
   if (options.modes &&
-      !bench::printAllModes(std::cout, options.modePasses, options.modesJsonPath)) {
+      !bench::printAllModes(std::cout, options.modePasses.value_or(bench::defaultModePasses),
+                            options.modesJsonPath)) {
     status = 1;
   }
 

@@ -46,12 +46,14 @@ serve_web() {
   exec python3 -m http.server "$port" --bind 127.0.0.1 --directory "$web_build_dir"
 }
 
-# prepare_web_tests: builds the page and installs what its tests (and its soak) run on.
+# prepare_web_tests: builds the page and installs what its tests (and its soak) run on. Each
+# step only after the last one worked, so that it fails as a whole where it is a condition
+# too (scripts/drivers), where a failing command does not end the script.
 prepare_web_tests() {
-  ensure_packages "${web_test_packages[@]}"
-  command -v npm >/dev/null || ensure_packages npm
-  build_web
-  (cd "$repo_root/tests/web" && npm ci --no-audit --no-fund --loglevel=error)
+  ensure_packages "${web_test_packages[@]}" &&
+    { command -v npm >/dev/null || ensure_packages npm; } &&
+    build_web &&
+    (cd "$repo_root/tests/web" && npm ci --no-audit --no-fund --loglevel=error)
 }
 
 # run_web_tests: builds the page and runs its tests in headless Chromium.

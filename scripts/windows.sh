@@ -195,6 +195,19 @@ windows_build() {
   cmake --build "$windows_build_dir" --parallel "$build_jobs"
 }
 
+# make_windows_zip OUTPUT_DIR: writes OUTPUT_DIR/msaa-cube-VERSION-win64.zip from the
+# Windows build (windows_build) with its own CPack configuration, and prints its path. CPack
+# stages the files inside the build folder, whose path has no glob characters.
+make_windows_zip() {
+  local output_dir=$1 staging=$windows_build_dir/zip-staging
+  rm -rf "$staging" && rm -f "$output_dir"/msaa-cube-*-win64.zip || return 1
+  if ! (cd "$windows_build_dir" && cpack -B "$staging" >cpack.log 2>&1); then
+    cat "$windows_build_dir/cpack.log" >&2
+    return 1
+  fi
+  mv "$staging"/msaa-cube-*-win64.zip "$output_dir/" && ls "$output_dir"/msaa-cube-*-win64.zip
+}
+
 # The Windows stage of scripts/test: the cross build and its unit and GL tests under Wine,
 # the zip, the program from the unpacked zip driven end to end by the Linux build's Wine
 # tests, and a short benchmark. On the suite's private X server, never on the user's
@@ -211,9 +224,7 @@ windows_stage() (
 
   echo "The zip, its program under Wine end to end"
   local zip unpacked program
-  rm -f "$windows_build_dir"/msaa-cube-*-win64.zip
-  (cd "$windows_build_dir" && cpack >/dev/null) || exit 1
-  zip=$(find "$windows_build_dir" -maxdepth 1 -name 'msaa-cube-*-win64.zip' | head -n 1)
+  zip=$(make_windows_zip "$windows_build_dir") || exit 1
   echo "Release: $zip"
   unpacked=$windows_build_dir/unpacked
   rm -rf "$unpacked"

@@ -51,7 +51,6 @@ BenchRun runBench(Launch launch) {
 
 TEST(BenchModesTest, WritesEveryModeAtEveryGrantedCountValidAgainstItsSchema) {
   const std::string path = test_support::testOutputPath("bench-modes.json");
-  std::filesystem::remove(path);
   const BenchRun run = runBench(
       benchLaunch("bench-modes", {"--modes", "--no-benchmarks", "--passes", "2", "--json", path}));
   ASSERT_TRUE(run.status && run.status->isSuccess()) << run.description;
@@ -149,8 +148,7 @@ TEST(BenchModesTest, AReportThatCannotBeWrittenFailsAndLeavesTheEarlierFileAsItW
                       "msaa-cube-bench: --json: cannot write " + path + ": File too large"),
             errors.end())
       << run.description;
-  std::ifstream file(path, std::ios::binary);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), earlier);
+  EXPECT_EQ(test_support::contentsOf(path), earlier);
   EXPECT_EQ(test_support::namesIn(folder), std::vector<std::string>{"modes.json"});
 }
 

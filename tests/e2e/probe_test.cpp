@@ -98,7 +98,7 @@ ProbeRun runProbe(const std::string& tag, const std::vector<std::string>& argume
                   const std::string& preload = "") {
   Launch launch = test_support::programLaunch(tag, arguments);
   for (const auto& variable : environment) launch.setEnv.push_back(variable);
-  if (!preload.empty()) test_support::addTestPreload(launch, preload);
+  if (!preload.empty()) test_support::addPreload(launch, preload);
   test_support::RunningProgram program(launch);
   ProbeRun run;
   run.status = program.process.waitForExit();
@@ -514,7 +514,6 @@ JsonRun runProbeWithJson(const std::string& tag, std::vector<std::string> argume
                          const DriverFigures& driver, const std::string& preload = "") {
   JsonRun result;
   result.path = test_support::testOutputPath(tag + ".json");
-  std::filesystem::remove(result.path);
   arguments.push_back("--json");
   arguments.push_back(result.path);
   result.run = runProbe(tag, arguments, driver.environment, preload);
@@ -554,9 +553,7 @@ INSTANTIATE_TEST_SUITE_P(Drivers, ProbeJsonTest,
 
 TEST(ProbeJsonWriteTest, AReportThatCannotBeWrittenFailsAndLeavesTheEarlierFileAsItWas) {
   if (test_support::testingCoreRenderer()) GTEST_SKIP() << test_support::probeIsFixedFunctionOnly;
-  const std::filesystem::path folder = test_support::testOutputPath("probe-json-fails");
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
+  const std::filesystem::path folder = test_support::freshTestFolder("probe-json-fails");
   const std::string path = (folder / "probe.json").string();
   const std::string earlier = "an earlier report\n";
   std::ofstream(path, std::ios::binary) << earlier;
@@ -574,13 +571,8 @@ TEST(ProbeJsonWriteTest, AReportThatCannotBeWrittenFailsAndLeavesTheEarlierFileA
                       "msaa-cube: --json: cannot write " + path + ": File too large"),
             errors.end())
       << process.describe();
-  std::ifstream file(path, std::ios::binary);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), earlier);
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    names.push_back(entry.path().filename().string());
-  }
-  EXPECT_EQ(names, std::vector<std::string>{"probe.json"});
+  EXPECT_EQ(test_support::contentsOf(path), earlier);
+  EXPECT_EQ(test_support::namesIn(folder), std::vector<std::string>{"probe.json"});
 }
 
 TEST(ProbeMeasuredPositionsTest, OnLlvmpipeDrawingFindsTheStandardFourSamplePattern) {

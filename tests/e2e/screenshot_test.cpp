@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,14 +20,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using test_support::completeLines;
+using test_support::contentsOf;
 using test_support::freshTestFolder;
 using test_support::Launch;
 using test_support::namesIn;
-
-std::string contentsOf(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-}
 
 // FNV-1a over the RGB bytes, rows bottom first: the hash the GL trace gives a read-back.
 std::string rgbHash(const test_support::Image& image) {

@@ -21,10 +21,12 @@
 #include "gl/shader_entry_points.h"
 #include "shader/renderer.h"
 #include "support/image.h"
+#include "support/lab_picture.h"
 
 namespace {
 
 using test_support::Image;
+using test_support::isWhite;
 using test_support::Rgba;
 using test_support::SavedOnFailure;
 
@@ -38,8 +40,7 @@ RenderTargetIds takeTargetIds() {
 
 using BackgroundTest = bool (*)(const Rgba& pixel);
 
-// The off-screen target's white, and the window's black.
-bool isWhite(const Rgba& pixel) { return pixel.r >= 250 && pixel.g >= 250 && pixel.b >= 250; }
+// The window's black; the off-screen target's white is the support's isWhite.
 bool isBlack(const Rgba& pixel) { return pixel.r <= 5 && pixel.g <= 5 && pixel.b <= 5; }
 
 // Within one pixel of a change between background and model, in either image: there

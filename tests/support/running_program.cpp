@@ -137,7 +137,8 @@ void addPreload(Launch& launch, const std::string& library) {
   }
   // The sanitizer runtime insists on coming first among the libraries loaded, and a
   // preloaded library comes before it; the program still sets the runtime up before any
-  // library's constructor runs, so that is safe.
+  // library's constructor runs, and the suite's own preloads are built with the runtime,
+  // so that is safe.
   if (sanitizedBuild) addSanitizerOption(launch, "verify_asan_link_order=0");
   for (auto& [name, value] : launch.setEnv) {
     if (name == "LD_PRELOAD") {
@@ -148,16 +149,8 @@ void addPreload(Launch& launch, const std::string& library) {
   launch.setEnv.emplace_back("LD_PRELOAD", path);
 }
 
-void addTestPreload(Launch& launch, const std::string& library) {
-  addPreload(launch, library);
-  // The sanitizer runtime insists on coming first among the libraries loaded, and a
-  // preloaded library comes before it; the suite's preloads are built with it, so that
-  // is safe.
-  if (sanitizedBuild) addSanitizerOption(launch, "verify_asan_link_order=0");
-}
-
 void addGlTrace(Launch& launch, const std::string& traceFile, bool frames) {
-  addTestPreload(launch, MSAA_CUBE_GL_TRACE);
+  addPreload(launch, MSAA_CUBE_GL_TRACE);
   launch.setEnv.emplace_back("MSAA_CUBE_GL_TRACE_FILE", traceFile);
   if (frames) launch.setEnv.emplace_back("MSAA_CUBE_GL_TRACE_FRAMES", "1");
 }

@@ -44,11 +44,8 @@ Launch programLaunch(const std::string& tag, const std::vector<std::string>& arg
 // Adds `library` to the launch's LD_PRELOAD. The loader splits that list at spaces and
 // colons, so a library whose path holds one is preloaded through a link of a name
 // without them (in a folder of the temporary directory, removed when the test ends).
+// The suite's own preloaded libraries are built like the program, sanitizers and all.
 void addPreload(Launch& launch, const std::string& library);
-
-// Adds one of the suite's own preloaded libraries (built like the program, sanitizers
-// and all).
-void addTestPreload(Launch& launch, const std::string& library);
 
 // Runs the launch through a shell that lets files grow to `blocks` of 512 bytes only, with
 // the signal the limit sends ignored, so that a write past it fails (EFBIG) instead.

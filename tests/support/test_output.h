@@ -16,4 +16,7 @@ std::filesystem::path freshTestFolder(const std::string& name);
 // The names of what a folder holds, sorted.
 std::vector<std::string> namesIn(const std::filesystem::path& folder);
 
+// The bytes of a file; none when it cannot be read.
+std::string contentsOf(const std::filesystem::path& path);
+
 }  // namespace test_support

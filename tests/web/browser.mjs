@@ -51,15 +51,24 @@ export async function startChromium(extraArgs = []) {
   return { browser, userDataDir };
 }
 
-// Loads the page from `server` into `page` and waits until it runs: the report is complete
-// and the frame rate has been measured once.
+// Whether a console message is about GL: Chromium reports the GL errors of a WebGL context
+// as console warnings ("WebGL: INVALID_ENUM: ...", "[.WebGL-0x...]GL_INVALID_OPERATION: ...").
+export function isGlMessage(text) {
+  return /WebGL|GL_INVALID|GL_OUT_OF_MEMORY/.test(text);
+}
+
+// Whether the page runs: the report is complete and the frame rate has been measured once.
+// Evaluated in the page, so it uses nothing from here.
+export function pageRuns() {
+  return (
+    document.getElementById('report').textContent.includes('Framebuffer') &&
+    document.getElementById('frame-rate').textContent !== '0.0 FPS'
+  );
+}
+
+// Loads the page from `server` into `page` and waits until it runs.
 export async function loadPage(page, server) {
   const { port } = server.address();
   await page.goto(`http://127.0.0.1:${port}/msaa-cube.html`, { timeout: pageTimeout });
-  await page.waitForFunction(
-    () =>
-      document.getElementById('report').textContent.includes('Framebuffer') &&
-      document.getElementById('frame-rate').textContent !== '0.0 FPS',
-    { timeout: pageTimeout },
-  );
+  await page.waitForFunction(pageRuns, { timeout: pageTimeout });
 }

@@ -11,7 +11,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { spawnSync } from 'node:child_process';
 import { fileURLToPath } from 'node:url';
-import { pageTimeout, serve, startChromium, webBuild } from './browser.mjs';
+import { isGlMessage, pageRuns, pageTimeout, serve, startChromium, webBuild } from './browser.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 
@@ -140,7 +140,7 @@ async function openPage(inBrowser, viewport, errors, warnings = []) {
   await tab.setViewport(viewport);
   tab.on('console', (message) => {
     if (message.type() === 'error') errors.push(message.text());
-    const gl = /WebGL|GL_INVALID|GL_OUT_OF_MEMORY/.test(message.text());
+    const gl = isGlMessage(message.text());
     if (message.type() === 'warn' && gl) warnings.push(message.text());
   });
   tab.on('pageerror', (error) => errors.push(String(error)));
@@ -169,13 +169,7 @@ async function waitInPage(tab, what, condition) {
 
 // Running: the report is complete and the frame rate has been measured once.
 function running(tab) {
-  return waitInPage(
-    tab,
-    'the page did not start',
-    () =>
-      document.getElementById('report').textContent.includes('Framebuffer') &&
-      document.getElementById('frame-rate').textContent !== '0.0 FPS',
-  );
+  return waitInPage(tab, 'the page did not start', pageRuns);
 }
 
 before(async () => {

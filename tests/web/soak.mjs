@@ -8,7 +8,7 @@
 //
 //   node soak.mjs SECONDS INTERVAL_SECONDS ALLOWED_GROWTH_KIB
 import fs from 'node:fs';
-import { loadPage, serve, startChromium, webBuild } from './browser.mjs';
+import { isGlMessage, loadPage, serve, startChromium, webBuild } from './browser.mjs';
 
 const [seconds, interval, allowedGrowthKib] = process.argv.slice(2).map(Number);
 
@@ -27,9 +27,8 @@ try {
   page.on('console', (message) => {
     // Each round toggles MSAA twice, and the program prints each toggle.
     if (message.text().startsWith('MSAA mode:')) toggles += 1;
-    // Chromium reports the GL errors of a WebGL context as console warnings ("WebGL:
-    // INVALID_ENUM: ...", "[.WebGL-0x...]GL_INVALID_OPERATION: ...").
-    const glMessage = /WebGL|GL_INVALID|GL_OUT_OF_MEMORY/.test(message.text());
+    // The GL errors of the WebGL context come as console warnings (browser.mjs).
+    const glMessage = isGlMessage(message.text());
     if (message.type() === 'error') consoleErrors.push(message.text());
     else if (message.type() === 'warn' && glMessage) glMessages.push(message.text());
   });
