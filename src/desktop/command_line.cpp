@@ -409,6 +409,11 @@ void exitWithUsageError(const std::string& error) {
   std::exit(usageErrorStatus);
 }
 
+void exitRefusingForThisDriver(const std::string& problem) {
+  std::cerr << errorLine(problem) << std::endl;
+  std::exit(usageErrorStatus);
+}
+
 CommandLine readCommandLine(int argc, char** argv, OtherArguments others) {
   std::vector<std::string> arguments;
   for (int index = 1; index < argc && argv[index] != nullptr; ++index) {

@@ -90,6 +90,11 @@ std::string toolkitUsageError(const char* toolkitFormat);
 // standard error, status 2.
 [[noreturn]] void exitWithUsageError(const std::string& error);
 
+// Ends the process when an option asks what this driver cannot do (more samples than it
+// grants, a lab mode it cannot draw): "msaa-cube: " and `problem` on standard error, the
+// usage status, and no hint, as the options themselves were well formed.
+[[noreturn]] void exitRefusingForThisDriver(const std::string& problem);
+
 // What readCommandLineOrExit below reads, returned instead of acted on: the same reading,
 // and before glutInit the output paths' check (a failure there is a usageError).
 CommandLine readCommandLine(int argc, char** argv, OtherArguments others);

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <string>
 
 #include "desktop/command_line.h"
 #include "desktop/display.h"
@@ -13,6 +14,7 @@
 #include "frame/aa_modes.h"
 #include "frame/app_state.h"
 #include "frame/lab_controls.h"
+#include "frame/render_targets.h"
 #include "gl/driver_caps.h"
 #include "gl/loader.h"
 #include "gl/shader_entry_points.h"
@@ -52,7 +54,10 @@ void startUpCore(int argc, char** argv, const StartUpOptions& options) {
 
   if (!appState.fboSupported) fail("The shader renderer needs framebuffer objects.");
   if (!loadShaderEntryPoints()) fail("The GL lacks a function the shader renderer needs.");
-  if (options.refuseSamplesAboveMaximum) refuseSamplesAboveMaximum();
+  if (options.refuseSamplesAboveMaximum) {
+    const std::string problem = samplesAboveMaximumProblem();
+    if (!problem.empty()) exitRefusingForThisDriver(problem);
+  }
   if (!createShaderRenderer(ShaderDialect::desktopCore)) std::exit(1);
   if (!createTextOverlay(ShaderDialect::desktopCore)) std::exit(1);
   createLab(desktopAaDriver(caps));
@@ -64,9 +69,8 @@ namespace {
 int availableModeOrExit(const char* option, const std::string& name) {
   const int mode = findAaMode(name);
   if (labState.available[mode]) return mode;
-  std::cerr << "msaa-cube: " << option << " " << name
-            << ": not available here: " << labState.unavailableReason[mode] << std::endl;
-  std::exit(2);
+  exitRefusingForThisDriver(std::string(option) + " " + name +
+                            ": not available here: " + labState.unavailableReason[mode]);
 }
 
 }  // namespace

@@ -65,7 +65,10 @@ void startUp(int argc, char** argv, const StartUpOptions& options) {
   appState.fboSupported = loadExtensions(caps);
 
   if (appState.fboSupported) {
-    if (options.refuseSamplesAboveMaximum) refuseSamplesAboveMaximum();
+    if (options.refuseSamplesAboveMaximum) {
+      const std::string problem = samplesAboveMaximumProblem();
+      if (!problem.empty()) exitRefusingForThisDriver(problem);
+    }
     createRenderTargets();
   } else {
     // The cube is still drawn and turned, with a texture that never receives an image.

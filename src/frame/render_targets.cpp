@@ -2,8 +2,8 @@
 // the same way by both renderers, on every GL they run on.
 #include "frame/render_targets.h"
 
-#include <cstdlib>
 #include <iostream>
+#include <string>
 
 #include "frame/app_state.h"
 #include "gl/extension_entry_points.h"
@@ -20,26 +20,26 @@ GLuint makeTargetRenderbuffer(GLenum format, GLsizei samples) {
 
 }  // namespace
 
-void refuseSamplesAboveMaximum() {
+std::string samplesAboveMaximumProblem() {
   GLint maximum = 0;
   glGetIntegerv(GL_MAX_SAMPLES, &maximum);
-  if (appState.msaaSamples <= maximum) return;
-  std::cerr << "msaa-cube: --samples " << appState.msaaSamples << ": the driver grants at most "
-            << maximum << (maximum == 1 ? " sample" : " samples") << std::endl;
-  std::exit(2);
+  if (appState.msaaSamples <= maximum) return "";
+  return "--samples " + std::to_string(appState.msaaSamples) + ": the driver grants at most " +
+         std::to_string(maximum) + (maximum == 1 ? " sample" : " samples");
 }
 
 void createRenderTargets(const RenderTargetFormats& formats) {
   const ExtensionEntryPoints& fbo = extensionEntryPoints;
   AppState& state = appState;
 
+  // The framebuffer first, then its renderbuffers, then the attachments: the order in
+  // which the program shows how a multisample target is put together.
+  state.msaaFramebuffer = makeBoundFramebuffer();
   state.msaaColorRenderbuffer = makeTargetRenderbuffer(formats.colour, state.msaaSamples);
   state.msaaDepthRenderbuffer = makeTargetRenderbuffer(formats.depth, state.msaaSamples);
-  state.msaaFramebuffer =
-      makeRenderbufferFramebuffer(state.msaaColorRenderbuffer, state.msaaDepthRenderbuffer);
+  attachRenderbuffers(state.msaaColorRenderbuffer, state.msaaDepthRenderbuffer);
 
-  fbo.glGenFramebuffers(1, &state.textureFramebuffer);
-  fbo.glBindFramebuffer(GL_FRAMEBUFFER, state.textureFramebuffer);
+  state.textureFramebuffer = makeBoundFramebuffer();
   state.textureDepthRenderbuffer = makeTargetRenderbuffer(formats.depth, 0);
   fbo.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
                              state.renderTexture, 0);

@@ -7,6 +7,7 @@
 #include <GL/glext.h>
 
 #include <cstdint>
+#include <string>
 
 // The renderbuffers' internal formats. ES takes sized depth formats only, and resolves a
 // multisample image only into one of the same format: there the colour matches the
@@ -18,10 +19,10 @@ struct RenderTargetFormats {
 inline constexpr RenderTargetFormats desktopRenderTargetFormats = {GL_RGB8, GL_DEPTH_COMPONENT};
 inline constexpr RenderTargetFormats es3RenderTargetFormats = {GL_RGBA8, GL_DEPTH_COMPONENT24};
 
-// A --samples request above GL_MAX_SAMPLES can only fail: ends the process with a message
-// and status 2. Nothing has been made yet that the release at exit would not delete, and
-// the toolkit closes the window.
-void refuseSamplesAboveMaximum();
+// A --samples request above GL_MAX_SAMPLES can only fail: the problem, as one line without
+// the program's name ("--samples 9: the driver grants at most 8 samples"), or empty when
+// the driver can grant the count. The front end refuses it before anything is made.
+std::string samplesAboveMaximumProblem();
 
 // The multisample framebuffer and the texture framebuffer around appState.renderTexture,
 // then the report and the verdict of the multisample one, which decides msaaAvailable

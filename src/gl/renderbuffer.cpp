@@ -20,15 +20,25 @@ GLuint makeRenderbuffer(GLenum format, GLsizei samples, GLsizei width, GLsizei h
   return renderbuffer;
 }
 
-GLuint makeRenderbufferFramebuffer(GLuint colour, GLuint depth) {
+GLuint makeBoundFramebuffer() {
   const ExtensionEntryPoints& fbo = extensionEntryPoints;
   GLuint framebuffer = 0;
   fbo.glGenFramebuffers(1, &framebuffer);
   fbo.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  return framebuffer;
+}
+
+void attachRenderbuffers(GLuint colour, GLuint depth) {
+  const ExtensionEntryPoints& fbo = extensionEntryPoints;
   fbo.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
   if (depth != 0) {
     fbo.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
   }
+}
+
+GLuint makeRenderbufferFramebuffer(GLuint colour, GLuint depth) {
+  const GLuint framebuffer = makeBoundFramebuffer();
+  attachRenderbuffers(colour, depth);
   return framebuffer;
 }
 

@@ -9,6 +9,13 @@
 // at 0. Needs the framebuffer entry points. Leaves renderbuffer 0 bound.
 GLuint makeRenderbuffer(GLenum format, GLsizei samples, GLsizei width, GLsizei height);
 
+// A new framebuffer, left bound: start-up makes the multisample one first and its
+// renderbuffers after, in the order the program shows.
+GLuint makeBoundFramebuffer();
+
+// Attaches `colour` and, unless it is 0, `depth` to the bound framebuffer.
+void attachRenderbuffers(GLuint colour, GLuint depth = 0);
+
 // A framebuffer with `colour` as its colour attachment and, unless it is 0, `depth` as
 // its depth attachment. Needs the framebuffer entry points. Leaves the framebuffer bound:
 // its verdict is asked next.
