@@ -9,8 +9,10 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -256,6 +258,48 @@ long residentKiB(pid_t pid) {
   return -1;
 }
 
+// Resident memory by mapping, in KiB: the file a mapping shows, or the kernel's name for it
+// ("[heap]", "[stack]"), or "anonymous"; for a failure to say whose memory grew.
+std::map<std::string, long> residentByMapping(pid_t pid) {
+  std::map<std::string, long> resident;
+  std::ifstream smaps("/proc/" + std::to_string(pid) + "/smaps");
+  std::string owner = "anonymous";
+  for (std::string line; std::getline(smaps, line);) {
+    std::istringstream fields(line);
+    std::string first;
+    fields >> first;
+    if (first == "Rss:") {
+      long kib = 0;
+      fields >> kib;
+      resident[owner] += kib;
+    } else if (first.find('-') != std::string::npos && first.back() != ':') {
+      // A mapping's header: range, permissions, offset, device, inode, then its name.
+      std::string permissions, offset, device, inode, name;
+      fields >> permissions >> offset >> device >> inode;
+      std::getline(fields >> std::ws, name);
+      owner = name.empty() ? "anonymous" : name;
+    }
+  }
+  return resident;
+}
+
+// What grew from `before` to `after`, largest first, one mapping a line.
+std::string growthByMapping(const std::map<std::string, long>& before,
+                            const std::map<std::string, long>& after) {
+  std::vector<std::pair<long, std::string>> grown;
+  for (const auto& [owner, kib] : after) {
+    const auto earlier = before.find(owner);
+    const long growth = kib - (earlier == before.end() ? 0 : earlier->second);
+    if (growth != 0) grown.emplace_back(growth, owner);
+  }
+  std::sort(grown.rbegin(), grown.rend());
+  std::string text;
+  for (const auto& [growth, owner] : grown) {
+    text += "\n  " + std::to_string(growth) + " KiB " + owner;
+  }
+  return text;
+}
+
 Launch stormLaunch() {
   Launch launch = test_support::programLaunch("storm");
   // glibc raises its threshold for mapping a large block once a first one is freed, and
@@ -344,22 +388,28 @@ class InputStormTest : public ::testing::Test {
 TEST_F(InputStormTest, KeepsDrawingRaisesNoGlErrorAndDoesNotGrow) {
   for (int warmUp = 0; warmUp < warmUpRounds; ++warmUp) ASSERT_NO_FATAL_FAILURE(round());
   const long warmedUp = residentKiB(program.process.pid());
+  const std::map<std::string, long> warmedUpMappings = residentByMapping(program.process.pid());
   ASSERT_GT(warmedUp, 0);
   for (int measured = 0; measured < measuredRounds; ++measured) {
     ASSERT_NO_FATAL_FAILURE(round()) << "round " << measured;
   }
   const long stormed = residentKiB(program.process.pid());
+  const std::string growth =
+      growthByMapping(warmedUpMappings, residentByMapping(program.process.pid()));
 
   // The measured rounds draw some 2000 frames and go through every size four times: a leak of 1 KiB
   // a frame, or of a window's buffer a resize, breaks this bound. With the fixed threshold above,
   // growth between rounds stays within a few pages. Under AddressSanitizer the resident set
   // also holds the sanitizer's shadow pages and per-size caches, which fill as new sizes are
   // met (3.4 MiB seen once); there the leak check at the program's end catches our leaks,
-  // and this bound only guards against gross growth.
+  // and this bound only guards against gross growth. A failure names the mappings that grew:
+  // the program's heap and anonymous memory, or a driver's or the toolkit's library. (Once,
+  // on a loaded machine, 10,212 KiB grew: within 0.3 % of a whole-screen window's colour and
+  // depth buffers, 2 x 5,120 KiB; it has not come back in runs beside eight loaded cores.)
   const long allowedGrowthKiB = (test_support::sanitizedBuild ? 16 : 2) * 1024;
   EXPECT_LT(stormed - warmedUp, allowedGrowthKiB)
       << "resident " << warmedUp << " KiB after the warm-up, " << stormed << " KiB after "
-      << measuredRounds << " more rounds";
+      << measuredRounds << " more rounds; by mapping:" << growth;
 
   // Every press of space has come through, and nothing else was printed for the others.
   EXPECT_TRUE(program.process.waitForOutput([&](const std::string& text) {

@@ -233,8 +233,11 @@ RunningProgram::~RunningProgram() {
 
 std::string schemaProblems(const std::string& schema, const std::string& path) {
   Launch launch;
+  // Debian's interpreter, where the validator is installed. Its argv[0] is its own path:
+  // given a bare name, Python finds its prefix by searching PATH, and another python3
+  // earlier there would lend it a library without the validator.
   launch.binary = "/usr/bin/python3";
-  launch.argv = {"python3", MSAA_CUBE_SCHEMA_CHECK, schema, path};
+  launch.argv = {launch.binary, MSAA_CUBE_SCHEMA_CHECK, schema, path};
   ChildProcess check(launch);
   const std::optional<ExitStatus> status = check.waitForExit();
   if (status && status->isSuccess()) return "";

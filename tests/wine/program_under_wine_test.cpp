@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "support/gl_calls.h"
 #include "support/lab_picture.h"
 #include "support/llvmpipe_report.h"
 #include "support/running_program.h"
@@ -342,5 +344,21 @@ TEST_P(WeakDriverTest, SaysWhyMsaaIsOffShowsItAndSpacePrintsZero) {
 
 INSTANTIATE_TEST_SUITE_P(WeakDrivers, WeakDriverTest, ::testing::ValuesIn(weakDrivers),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Start-up's GL calls in their order, as Wine's own trace of opengl32 shows them: the same
+// steps as on Linux, with WGL's lookups and swap control.
+TEST_F(WineTest, StartUpMakesItsGlCallsInOrder) {
+  WineProgram wine("call-order", {{"WINEDEBUG", "fixme-all,trace+opengl"}});
+  ASSERT_TRUE(wine.waitUntilDrawn());
+  EXPECT_TRUE(wine.quitWithEscape());
+
+  const std::vector<std::string> calls = test_support::wineCalls(wine.program.process.stderrText());
+  const std::vector<std::string> expected = test_support::windowsStartUpCalls();
+  const auto first = std::find(calls.begin(), calls.end(), expected.front());
+  ASSERT_NE(first, calls.end()) << "no " << expected.front() << " in Wine's trace";
+  const auto length = std::min<std::ptrdiff_t>(static_cast<std::ptrdiff_t>(expected.size()),
+                                               std::distance(first, calls.end()));
+  EXPECT_TRUE(test_support::sameCalls(expected, {first, first + length}));
+}
 
 }  // namespace
