@@ -161,6 +161,9 @@ TEST(LabTest, EveryModeOnBothSidesOfTheCompareViewDrawsWithoutAGlError) {
     const std::optional<Image> image = test_support::loadPng(picture);
     ASSERT_TRUE(image.has_value()) << picture;
     EXPECT_TRUE(showsDivider(*image)) << picture;
+    for (const int right : {image->width / 2, image->width}) {
+      EXPECT_TRUE(test_support::showsLoupeInset(*image, right)) << picture;
+    }
   }
 }
 
