@@ -41,6 +41,8 @@ bench_packages=("${run_packages[@]}" libbenchmark-dev xvfb)
 # The tour: those (the benchmark makes the edge picture it shows), xdotool for input and
 # ImageMagick for screenshots.
 tour_packages=("${bench_packages[@]}" xdotool imagemagick)
+# scripts/pictures: the program and the private X server it draws the docs' pictures on.
+pictures_packages=("${run_packages[@]}" xvfb)
 # The browser page (scripts/web.sh): Debian's Emscripten, Python for the page's build and
 # server, and for its tests Chromium and Node.js. npm comes with NodeSource's Node.js and
 # separately with Debian's; the web stage installs it when it is missing.

@@ -49,6 +49,12 @@ Module.onRuntimeInitialized = function () {
   document.getElementById('lab-loupe').addEventListener('change', function (event) {
     Module._msaaCubeSetLabLoupe(event.target.checked);
   });
+  document.getElementById('lab-pause').addEventListener('change', function (event) {
+    Module._msaaCubeSetTurnPaused(event.target.checked);
+  });
+  document.getElementById('lab-step').addEventListener('click', function () {
+    Module._msaaCubeStepTurn();
+  });
   // The program's controls wait while the modes are measured: they would change what the
   // later steps measure. The program shows the steps, then hands over the JSON.
   document.getElementById('modes-button').addEventListener('click', function () {
@@ -83,19 +89,36 @@ Module.msaaCubeShowLabState = function (modeA, modeB, compare, loupe) {
   document.getElementById('lab-b').hidden = !compare;
 };
 
+// The turn is stepped only while it is paused.
+let turnPaused = false;
+Module.msaaCubeShowTurnPaused = function (paused) {
+  turnPaused = paused;
+  document.getElementById('lab-pause').checked = paused;
+  const step = document.getElementById('lab-step');
+  if (!document.getElementById('lab-pause').disabled) step.disabled = !paused;
+};
+
 const buttonIds = [
   'msaa-button',
   'draw-mode-button',
   ...labSelectIds,
   'lab-compare',
   'lab-loupe',
+  'lab-pause',
+  'lab-step',
   'modes-button',
 ];
+
+// All the controls usable again, Step while the turn is paused.
+function enableControls() {
+  for (const id of buttonIds) document.getElementById(id).disabled = false;
+  document.getElementById('lab-step').disabled = !turnPaused;
+}
 
 // The program runs: the buttons work, and the drawing buffer follows the canvas's size
 // on screen from now on (the observer reports the first size at once too).
 Module.msaaCubeStarted = function () {
-  for (const id of buttonIds) document.getElementById(id).disabled = false;
+  enableControls();
   new ResizeObserver(function () {
     Module._msaaCubeFitCanvas();
   }).observe(Module.canvas);
@@ -160,5 +183,5 @@ Module.msaaCubeModesMeasured = function (json) {
   download.hidden = false;
   const done = `Measured ${report.modes.length} modes on ${report.GL_RENDERER}.`;
   Module.msaaCubeShowText('modes-status', done);
-  for (const id of buttonIds) document.getElementById(id).disabled = false;
+  enableControls();
 };

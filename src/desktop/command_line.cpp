@@ -57,6 +57,8 @@ const OptionSpec optionTable[] = {
      &CommandLineOptions::screenshotPath},
     {"--frames", "K", "with --screenshot: the frames to draw first", &CommandLineOptions::frames,
      defaultScreenshotFrames},
+    {"--seconds", "S", "with --screenshot: draw for S seconds or more too (the first shows 0.0 FPS)",
+     &CommandLineOptions::seconds},
     {"--renderer", "NAME", "fixed (the default) or core: shaders in a GL 3.3 core-profile window",
      &CommandLineOptions::renderer},
     {"--aa", "MODE", "with --renderer core: the anti-aliasing mode; list prints them and exits",
@@ -93,6 +95,8 @@ constexpr Binding bindings[] = {
     {"c, C", "with --renderer core: the compare view on / off"},
     {"z, Z", "with --renderer core: the loupe on / off"},
     {"arrow keys", "with --renderer core: move the loupe's region"},
+    {"p, P", "with --renderer core: the model's turn paused / resumed"},
+    {".", "with --renderer core: the turn one frame on, while paused"},
 };
 
 constexpr std::string_view toolkitOptions =
@@ -225,6 +229,7 @@ std::string combinationProblem(const CommandLineOptions& options) {
     if (!options.screenshotPath.empty()) return "--probe and --screenshot exclude each other";
   }
   if (options.frames && options.screenshotPath.empty()) return "--frames needs --screenshot";
+  if (options.seconds && options.screenshotPath.empty()) return "--seconds needs --screenshot";
   if (!options.jsonPath.empty() && !options.probe) return "--json needs --probe";
   // The probe inspects the fixed-function renderer's compatibility context.
   if (options.probe && options.renderer == Renderer::core) {

@@ -26,7 +26,8 @@ struct CommandLineOptions {
   std::string probePicturePath;  // set implies probe
   std::string jsonPath;          // with probe: the findings as JSON
   std::string screenshotPath;
-  std::optional<int> frames;  // unset: defaultScreenshotFrames
+  std::optional<int> frames;   // unset: defaultScreenshotFrames
+  std::optional<int> seconds;  // unset: no wait beyond the frames
   // The anti-aliasing lab of the shader renderer: half A's mode (or "list"), half B's.
   ModeName aaMode;
   ModeName compareMode;

@@ -114,6 +114,13 @@ void onKeyCore(unsigned char key, int /*x*/, int /*y*/) {
     case 'Z':
       toggleLabLoupe();
       return;
+    case 'p':
+    case 'P':
+      toggleLabTurnPause();
+      return;
+    case '.':
+      stepLabTurn();
+      return;
     default:
       handleKey(key, nullptr);
   }

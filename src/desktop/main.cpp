@@ -13,9 +13,9 @@
 //   right drag  move the camera nearer or farther
 //
 // msaa-cube --help lists the options: --samples N, --probe, --probe-picture FILE.png,
-// --json FILE.json, --screenshot FILE.png, --frames K, --renderer fixed|core, --version,
-// and with --renderer core the anti-aliasing lab's --aa MODE|list, --compare MODE and
-// --loupe (keys m, n, c, z and the arrows).
+// --json FILE.json, --screenshot FILE.png, --frames K, --seconds S, --renderer fixed|core,
+// --version, and with --renderer core the anti-aliasing lab's --aa MODE|list, --compare
+// MODE and --loupe (keys m, n, c, z, the arrows, p and '.').
 #include <GL/freeglut.h>
 
 #include <iostream>
@@ -85,7 +85,8 @@ int main(int argc, char** argv) {
 
   if (options.probe) return runProbe(options);
   if (!options.screenshotPath.empty()) {
-    requestScreenshot(options.screenshotPath, options.frames.value_or(defaultScreenshotFrames));
+    requestScreenshot(options.screenshotPath, options.frames.value_or(defaultScreenshotFrames),
+                      options.seconds.value_or(0));
   }
   appState.animationStopwatch.start();
   glutMainLoop();

@@ -10,21 +10,36 @@
 
 #include "frame/app_state.h"
 #include "image/png_file.h"
+#include "timing/stopwatch.h"
 
 namespace {
 
 std::string screenshotPath;
 int framesLeft = 0;  // 0: none asked for
+int secondsWanted = 0;
+bool firstFrameDrawn = false;
+Stopwatch sinceFirstFrame;
 
 }  // namespace
 
-void requestScreenshot(const std::string& path, int frames) {
+void requestScreenshot(const std::string& path, int frames, int seconds) {
   screenshotPath = path;
   framesLeft = frames;
+  secondsWanted = seconds;
 }
 
 void takeScreenshotIfDue() {
-  if (framesLeft == 0 || --framesLeft > 0) return;
+  if (framesLeft == 0) return;
+  // From the first frame's end, where its frame-rate count began.
+  if (!firstFrameDrawn) {
+    firstFrameDrawn = true;
+    sinceFirstFrame.start();
+  }
+  if (framesLeft > 1) {
+    --framesLeft;
+    return;
+  }
+  if (sinceFirstFrame.elapsedSeconds() < secondsWanted) return;
   const std::string problem = writeWindowImage(screenshotPath);
   if (!problem.empty()) {
     std::cerr << "msaa-cube: --screenshot: " << problem << std::endl;

@@ -3,8 +3,10 @@
 
 #include <string>
 
-// Asks for the window image of the `frames`-th frame from now to be written to `path`.
-void requestScreenshot(const std::string& path, int frames);
+// Asks for the window image of the `frames`-th frame from now to be written to `path`, or
+// of a later one where `seconds` have not yet passed since the first: the frame rate
+// shown is first measured a second in.
+void requestScreenshot(const std::string& path, int frames, int seconds = 0);
 
 // Called by the display callback after the window pass and before the swap. On the
 // frame asked for, writes the back buffer's image and ends the process: status 0, or 1

@@ -38,6 +38,19 @@ void formatLabModeLine(char* text, std::size_t size, int half, int msaaSamples) 
                 aaModes[mode].name, samples, samples == 1 ? "" : "s");
 }
 
+void formatLabSummaryLine(char* text, std::size_t size, int msaaSamples) {
+  const LabState& lab = labState;
+  const int a = lab.mode[labHalfA];
+  const int b = lab.mode[labHalfB];
+  const int samplesA = aaSamplesPerPixel(a, msaaSamples);
+  if (!lab.compare) {
+    std::snprintf(text, size, "Lab: A %s (%d spp)", aaModes[a].name, samplesA);
+    return;
+  }
+  std::snprintf(text, size, "Lab: A %s (%d spp), B %s (%d spp)", aaModes[a].name, samplesA,
+                aaModes[b].name, aaSamplesPerPixel(b, msaaSamples));
+}
+
 void formatLabTimeLine(char* text, std::size_t size, int half) {
   const LabState& lab = labState;
   const auto cpu = static_cast<double>(lab.cpuMs[half]);
@@ -46,4 +59,10 @@ void formatLabTimeLine(char* text, std::size_t size, int half) {
   } else {
     std::snprintf(text, size, "CPU %.3f ms, GPU -", cpu);
   }
+}
+
+void formatLoupeLabel(char* text, std::size_t size) {
+  const LabState& lab = labState;
+  std::snprintf(text, size, "loupe %d x %d at (%d, %d), x %d", loupeRegionSize, loupeRegionSize,
+                lab.loupeX, lab.loupeY, loupeZoom);
 }

@@ -72,4 +72,9 @@ extern LabState labState;
 // the msaa modes stand for) and "CPU 0.123 ms, GPU 0.456 ms", with "GPU -" where there
 // is no timer query.
 void formatLabModeLine(char* text, std::size_t size, int half, int msaaSamples);
+// The top line once the lab is shown, what is drawn: "Lab: A ssaa4 (16 spp), B msaa
+// (4 spp)", half A alone outside the compare view.
+void formatLabSummaryLine(char* text, std::size_t size, int msaaSamples);
 void formatLabTimeLine(char* text, std::size_t size, int half);
+// What the loupe shows: "loupe 32 x 32 at (112, 176), x 8", its region's bottom-left texel.
+void formatLoupeLabel(char* text, std::size_t size);

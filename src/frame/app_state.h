@@ -44,6 +44,11 @@ struct AppState {
   std::int32_t fpsFrameCount = 0;
   Stopwatch fpsStopwatch;
   char fpsText[32] = "0.0 FPS";
+  // The model's turn held still at turnHeldSeconds (frame/turn_clock.h); while it runs, the
+  // animation stopwatch is ahead of it by turnLagSeconds.
+  bool turnPaused = false;
+  double turnHeldSeconds = 0.0;
+  double turnLagSeconds = 0.0;
   // Constructed before main, animation first; never reset.
   Stopwatch animationStopwatch;
   Stopwatch renderStopwatch;

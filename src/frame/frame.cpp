@@ -3,6 +3,7 @@
 
 #include "frame/app_state.h"
 #include "frame/render_targets.h"
+#include "frame/turn_clock.h"
 
 void renderToTexture(const FrameRenderer& renderer, const ModelTurn& turn) {
   const AppState& state = appState;
@@ -17,7 +18,7 @@ void drawWindowPass(const FrameRenderer& renderer) {
 
 void drawFrame(const FrameRenderer& renderer) {
   AppState& state = appState;
-  const ModelTurn turn = modelTurnAt(static_cast<float>(state.animationStopwatch.elapsedSeconds()));
+  const ModelTurn turn = modelTurnAt(static_cast<float>(turnSeconds()));
   state.renderStopwatch.start();
   if (state.fboSupported) {
     if (renderer.renderOffscreen != nullptr) {

@@ -7,6 +7,7 @@
 #include "frame/aa_modes.h"
 #include "frame/app_state.h"
 #include "frame/controls.h"
+#include "frame/turn_clock.h"
 
 void setLabModeA(int mode) {
   labState.mode[labHalfA] = mode;
@@ -53,6 +54,16 @@ void toggleLabLoupe() {
   labState.shown = true;
   labState.loupe = !labState.loupe;
   printLabState();
+}
+
+void toggleLabTurnPause() {
+  labState.shown = true;
+  toggleTurnPause();
+}
+
+void stepLabTurn() {
+  labState.shown = true;
+  stepTurn();
 }
 
 void moveLabLoupe(int dx, int dy) {

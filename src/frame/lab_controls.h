@@ -1,6 +1,7 @@
 // What the lab's keys do to its state: M and N the next available mode of half A or B,
-// C the compare view, Z the loupe, the arrows the loupe's region, and space msaa <-> off for
-// half A. Each prints one line of the new state. No GL call.
+// C the compare view, Z the loupe, the arrows the loupe's region, P and '.' the model's
+// turn paused and stepped, and space msaa <-> off for half A. Each prints one line of the
+// new state. No GL call.
 #pragma once
 
 // How far an arrow key moves the loupe's region, in texels.
@@ -20,6 +21,11 @@ void nextLabMode(int half);
 
 void toggleLabCompare();
 void toggleLabLoupe();
+
+// P and '.': the turn paused or resumed, and stepped one frame while paused
+// (frame/turn_clock.h). Lab keys like the rest: they show the lab.
+void toggleLabTurnPause();
+void stepLabTurn();
 
 // Moves the loupe's region by whole texels, kept inside the off-screen image.
 void moveLabLoupe(int dx, int dy);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "frame/aa_modes.h"
 #include "frame/app_state.h"
 
 namespace {
@@ -18,6 +19,11 @@ void formatMsaaLine(char* text, std::size_t size, int samples, bool enabled) {
 
 void formatRenderTimeLine(char* text, std::size_t size, float milliseconds) {
   std::snprintf(text, size, "Render-To-Texture Time: %.3f ms", static_cast<double>(milliseconds));
+}
+
+void formatBothHalvesTimeLine(char* text, std::size_t size, float milliseconds) {
+  std::snprintf(text, size, "Render-To-Texture Time (A + B): %.3f ms",
+                static_cast<double>(milliseconds));
 }
 
 void formatFrameRate(char* text, std::size_t size, int frames, double seconds) {
@@ -35,10 +41,25 @@ bool countFrameForRate() {
   return true;
 }
 
+void formatInfoLines(InfoOverlayText& text) {
+  const AppState& state = appState;
+  const LabState& lab = labState;
+  // The plain program's MSAA switch says nothing of what the lab draws.
+  if (lab.shown) {
+    formatLabSummaryLine(text.msaa, sizeof text.msaa, shownMsaaSamples(state));
+  } else {
+    formatMsaaLine(text.msaa, sizeof text.msaa, shownMsaaSamples(state), state.msaaEnabled);
+  }
+  if (lab.shown && lab.compare) {
+    formatBothHalvesTimeLine(text.renderTime, sizeof text.renderTime, state.renderToTextureMs);
+  } else {
+    formatRenderTimeLine(text.renderTime, sizeof text.renderTime, state.renderToTextureMs);
+  }
+}
+
 std::array<OverlayLine, 3> layOutInfoOverlay(InfoOverlayText& text, int lineHeight) {
   const AppState& state = appState;
-  formatMsaaLine(text.msaa, sizeof text.msaa, shownMsaaSamples(state), state.msaaEnabled);
-  formatRenderTimeLine(text.renderTime, sizeof text.renderTime, state.renderToTextureMs);
+  formatInfoLines(text);
   return {{{text.msaa, 1, state.windowHeight - lineHeight, white},
            {text.renderTime, 1, state.windowHeight - 2 * lineHeight, white},
            {keyHint, 1, 1, white}}};

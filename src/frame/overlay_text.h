@@ -7,6 +7,8 @@
 
 void formatMsaaLine(char* text, std::size_t size, int samples, bool enabled);
 void formatRenderTimeLine(char* text, std::size_t size, float milliseconds);
+// The compare view's pass time, both halves' passes together.
+void formatBothHalvesTimeLine(char* text, std::size_t size, float milliseconds);
 void formatFrameRate(char* text, std::size_t size, int frames, double seconds);
 
 inline constexpr const char* keyHint = "Press SPACE to toggle MSAA.";
@@ -25,12 +27,17 @@ struct OverlayLine {
 
 // The two formatted lines of the info overlay.
 struct InfoOverlayText {
-  char msaa[64];
+  char msaa[96];
   char renderTime[64];
 };
 
-// The info overlay for a font `lineHeight` pixels high: the MSAA line, the pass time and
-// the key hint, white, at the left edge, the first two formatted into `text`.
+// The overlay's first two lines: the MSAA line and the pass time; once the lab is shown,
+// what it draws (formatLabSummaryLine) and, in the compare view, the pass time labelled as
+// both halves'.
+void formatInfoLines(InfoOverlayText& text);
+
+// The info overlay for a font `lineHeight` pixels high: the two lines above and the key
+// hint, white, at the left edge, the first two formatted into `text`.
 std::array<OverlayLine, 3> layOutInfoOverlay(InfoOverlayText& text, int lineHeight);
 
 // The frame rate, yellow, at the top right for a font of `characterWidth` x `lineHeight`

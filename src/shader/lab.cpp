@@ -39,7 +39,8 @@ void main() {
 constexpr int loupeInsetSize = loupeRegionSize * loupeZoom;
 constexpr int loupeMargin = 8;
 constexpr int loupeBottom = 24;  // above the key hint
-constexpr int loupeBorder = 2;
+// Black, white, black: the frame shows on the cube's white faces and on the black around.
+constexpr int loupeBorder = 4;
 constexpr int dividerWidth = 2;
 constexpr float white[] = {1.0f, 1.0f, 1.0f, 1.0f};
 
@@ -67,6 +68,20 @@ void markUnavailable(int mode, const char* reason) {
   labState.available[mode] = false;
   std::snprintf(labState.unavailableReason[mode], sizeof labState.unavailableReason[mode], "%s",
                 reason);
+}
+
+// Where the driver draws lines or points narrower than K pixels of the K x K target, a
+// supersampled wireframe or point cloud comes out fainter than off's; say so once.
+void sayWhereWeightIsClamped() {
+  const PrimitiveSizeLimits& limits = primitiveSizeLimits();
+  for (int mode = 0; mode < aaModeCount; ++mode) {
+    const auto factor = static_cast<float>(aaModes[mode].supersampleFactor);
+    if (!labState.available[mode] || factor == 1.0f) continue;
+    if (limits.widestLine >= factor && limits.largestPoint >= factor) continue;
+    std::cout << aaModes[mode].name << ": lines of at most " << limits.widestLine
+              << " pixels and points of " << limits.largestPoint << " here, not " << factor
+              << ": its wireframe or points come out fainter than off's." << std::endl;
+  }
 }
 
 // Once, the first time the lab is shown: every available mode's targets, half B's render
@@ -99,6 +114,7 @@ void prepareLab() {
   for (int half = 0; half < labHalfCount; ++half) {
     if (!labState.available[labState.mode[half]]) setLabMode(half, aaOff);
   }
+  sayWhereWeightIsClamped();
 }
 
 void drawPass(int mode, const AaSubject& subject, const AaDestination& target) {
@@ -133,12 +149,23 @@ void fill(const Viewport& area, float grey) {
   glDisable(GL_SCISSOR_TEST);
 }
 
+// The left end of the loupe's inset in a half.
+int loupeLeft(const Viewport& view) { return view.x + view.width - loupeInsetSize - loupeMargin; }
+
+// A square ring `inset` pixels in from the frame's outside, filled to the inset's edge.
+void fillFrame(int x, int inset, float grey) {
+  const int border = loupeBorder - inset;
+  fill({x - border, loupeBottom - border, loupeInsetSize + 2 * border,
+        loupeInsetSize + 2 * border},
+       grey);
+}
+
 void drawLoupe(const Viewport& view, GLuint texture) {
   const ShaderEntryPoints& gl = shaderEntryPoints;
-  const int x = view.x + view.width - loupeInsetSize - loupeMargin;
-  fill({x - loupeBorder, loupeBottom - loupeBorder, loupeInsetSize + 2 * loupeBorder,
-        loupeInsetSize + 2 * loupeBorder},
-       1);
+  const int x = loupeLeft(view);
+  fillFrame(x, 0, 0);
+  fillFrame(x, 1, 1);
+  fillFrame(x, 3, 0);
   beginScreenPass(lab.loupe.program, 0, {x, loupeBottom, loupeInsetSize, loupeInsetSize}, texture);
   gl.glUniform2f(lab.loupe.regionOrigin, static_cast<float>(labState.loupeX),
                  static_cast<float>(labState.loupeY));
@@ -160,6 +187,14 @@ void drawHalfLines(int half, int x) {
   drawLabLine(line, x, top - 3 * glyphCellHeight);
   formatLabTimeLine(line, sizeof line, half);
   drawLabLine(line, x, top - 4 * glyphCellHeight);
+}
+
+// Above each inset: "loupe 32 x 32 at (112, 176), x 8".
+void drawLoupeLabel(const Viewport& view) {
+  char line[64];
+  formatLoupeLabel(line, sizeof line);
+  drawLabLine(line, loupeLeft(view),
+              loupeBottom + loupeInsetSize + loupeBorder + glyphCellDescent + 2);
 }
 
 // The least of the texture, renderbuffer and viewport sizes; needs a current context.
@@ -273,6 +308,9 @@ void drawLabOverlays() {
   beginTextLines();
   for (int half = 0; half < halves; ++half) {
     drawHalfLines(half, half == labHalfA ? 1 : halfViewport(half).x + 4);
+    if (state.loupe && lab.loupe.program != 0) {
+      drawLoupeLabel(state.compare ? halfViewport(half) : wholeWindow());
+    }
   }
   endTextLines();
 }

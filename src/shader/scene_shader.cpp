@@ -31,6 +31,7 @@ uniform vec4 lightDiffuse;
 uniform vec4 lightSpecular;
 uniform vec3 lightDirection;  // unit, toward the light, in eye space
 uniform vec3 halfVector;      // unit, between lightDirection and the viewer's +z
+uniform float pointSize;      // pixels: larger in a supersampled target
 
 out vec4 litColour;
 out vec2 texelCoordinate;
@@ -53,7 +54,7 @@ void main() {
                 specularFactor * materialSpecular.rgb * lightSpecular.rgb;
   litColour = vec4(clamp(colour, 0.0, 1.0), clamp(materialColour.a, 0.0, 1.0));
   texelCoordinate = textureCoordinate;
-  gl_PointSize = 1.0;
+  gl_PointSize = pointSize;
 }
 )glsl";
 

@@ -1,6 +1,9 @@
 // The shader renderer's objects and its two passes.
 #include "shader/shader_renderer.h"
 
+#include <GL/glext.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <glm/glm.hpp>
@@ -27,6 +30,7 @@ struct Uniforms {
   GLint materialColour, materialSpecular, materialEmission, materialShininess;
   GLint sceneAmbient, lightAmbient, lightDiffuse, lightSpecular, lightDirection, halfVector;
   GLint renderTexture, textured;
+  GLint pointSize;
 };
 
 // One drawable thing: triangles from a vertex array, its edges from a second one that
@@ -47,6 +51,7 @@ struct ShaderScene {
   Uniforms uniforms{};
   Mesh model;
   Mesh cube;
+  PrimitiveSizeLimits limits;
 };
 
 ShaderScene scene;
@@ -205,6 +210,7 @@ bool buildProgram() {
   u.halfVector = location("halfVector");
   u.renderTexture = location("renderTexture");
   u.textured = location("textured");
+  u.pointSize = location("pointSize");
   return true;
 }
 
@@ -238,17 +244,42 @@ void setConstantUniforms() {
   gl.glUseProgram(0);
 }
 
+// The driver's ranges of line widths and point sizes, their upper ends.
+PrimitiveSizeLimits readPrimitiveSizeLimits(ShaderDialect dialect) {
+  PrimitiveSizeLimits limits;
+  GLfloat range[2] = {1.0f, 1.0f};
+  glGetFloatv(GL_ALIASED_LINE_WIDTH_RANGE, range);
+  limits.widestLine = range[1];
+  if (dialect == ShaderDialect::desktopCore) {
+    GLint flags = 0;
+    glGetIntegerv(GL_CONTEXT_FLAGS, &flags);
+    if ((flags & GL_CONTEXT_FLAG_FORWARD_COMPATIBLE_BIT) != 0) limits.widestLine = 1.0f;
+    // A core profile has no aliased point range; its point size range is that.
+    glGetFloatv(GL_POINT_SIZE_RANGE, range);
+  } else {
+    glGetFloatv(GL_ALIASED_POINT_SIZE_RANGE, range);
+  }
+  limits.largestPoint = range[1];
+  limits.widestLine = std::max(limits.widestLine, 1.0f);
+  limits.largestPoint = std::max(limits.largestPoint, 1.0f);
+  return limits;
+}
+
 // Triangles, their edges or their vertices, after the draw mode; depth test and culling
-// follow it too.
-void drawMesh(const Mesh& mesh, bool stripTable) {
+// follow it too. Lines and points are `weight` pixels wide, within the driver's limits.
+void drawMesh(const Mesh& mesh, bool stripTable, float weight = 1.0f) {
   const ShaderEntryPoints& gl = shaderEntryPoints;
   const DrawModeInfo& mode = drawModes[appState.drawMode];
   setEnabled(GL_DEPTH_TEST, mode.depthTestAndCulling);
   setEnabled(GL_CULL_FACE, mode.depthTestAndCulling);
   if (mode.drawnAs == DrawnAs::edges) {
+    const float width = std::min(weight, scene.limits.widestLine);
+    if (width != 1.0f) glLineWidth(width);
     gl.glBindVertexArray(mesh.lines);
     glDrawElements(GL_LINES, mesh.lineIndexCount, GL_UNSIGNED_SHORT, nullptr);
+    if (width != 1.0f) glLineWidth(1.0f);
   } else if (mode.drawnAs == DrawnAs::vertices) {
+    gl.glUniform1f(scene.uniforms.pointSize, std::min(weight, scene.limits.largestPoint));
     gl.glBindVertexArray(mesh.triangles);
     glDrawArrays(GL_POINTS, 0, mesh.vertexCount);
   } else if (stripTable) {
@@ -308,6 +339,9 @@ bool createShaderRenderer(ShaderDialect dialect) {
   buildModelMesh();
   buildCubeMesh();
   glDepthFunc(GL_LEQUAL);
+  scene.limits = readPrimitiveSizeLimits(dialect);
+  // The vertex shader sizes the points; ES always lets it.
+  if (dialect == ShaderDialect::desktopCore) glEnable(GL_PROGRAM_POINT_SIZE);
   // Core profiles and ES have no GL_GENERATE_MIPMAP: the mipmaps come after each pass.
   makeRenderTexture(/*generateMipmapsOnUpload=*/false);
   createRenderTargets(renderTargetFormats(dialect));
@@ -334,7 +368,7 @@ void drawModelWithShadersAtSize(GLuint framebuffer, const ModelTurn& turn, GLsiz
               modelView);
   gl.glUniform4fv(scene.uniforms.materialColour, 1, modelColour);
   gl.glUniform1i(scene.uniforms.textured, 0);
-  drawMesh(scene.model, true);
+  drawMesh(scene.model, true, static_cast<float>(size) / static_cast<float>(renderTargetSize));
   gl.glUseProgram(0);
 }
 
@@ -374,6 +408,8 @@ void drawCubeInViewport(const Viewport& viewport, GLuint texture) {
   glBindTexture(GL_TEXTURE_2D, 0);
   gl.glUseProgram(0);
 }
+
+const PrimitiveSizeLimits& primitiveSizeLimits() { return scene.limits; }
 
 void releaseShaderRenderer() {
   const ShaderEntryPoints& gl = shaderEntryPoints;

@@ -26,8 +26,19 @@ bool createShaderRenderer(ShaderDialect dialect);
 // cleared to white first (FrameRenderer::drawModel).
 void drawModelWithShaders(GLuint framebuffer, const ModelTurn& turn);
 
-// The same at `size` x `size` pixels: the supersampling modes draw larger.
+// The same at `size` x `size` pixels: the supersampling modes draw larger. Wireframe lines
+// and points grow with the size (K pixels at K times renderTargetSize), so that once each
+// K x K block is averaged they weigh what they weigh at one pixel; up to the driver's limits.
 void drawModelWithShadersAtSize(GLuint framebuffer, const ModelTurn& turn, GLsizei size);
+
+// The widest line and the largest point the context draws, read once by
+// createShaderRenderer: GL_ALIASED_LINE_WIDTH_RANGE (1 in a forward-compatible core
+// context, which refuses wide lines; WebGL's is often 1 too) and the point size range.
+struct PrimitiveSizeLimits {
+  GLfloat widestLine = 1.0f;
+  GLfloat largestPoint = 1.0f;
+};
+const PrimitiveSizeLimits& primitiveSizeLimits();
 
 // The window pass up to the texts: viewport, clear, the cube under the user's camera.
 void drawCubeWithShaders();

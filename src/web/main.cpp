@@ -14,6 +14,8 @@
 //   c, C        the compare view on / off (also its check box)
 //   z, Z        the loupe on / off (also its check box)
 //   arrow keys  move the loupe's region
+//   p, P        the model's turn paused / resumed (also the page's Pause check box)
+//   .           the turn one frame on while paused (also the page's Step button)
 //   left drag   turn the cube
 //   right drag  move the camera nearer or farther
 #include <GL/gl.h>
@@ -36,6 +38,7 @@
 #include "frame/frame.h"
 #include "frame/lab_controls.h"
 #include "frame/overlay_text.h"
+#include "frame/turn_clock.h"
 #include "gl/extension_entry_points.h"
 #include "gl/shader_entry_points.h"
 #include "shader/lab.h"
@@ -73,13 +76,17 @@ EM_JS(void, addLabMode, (int mode, const char* name, bool available, const char*
 EM_JS(void, showLabState, (int modeA, int modeB, bool compare, bool loupe),
       { Module.msaaCubeShowLabState(modeA, modeB, compare, loupe); });
 
+// The page's Pause check box and Step button (web/page.js).
+EM_JS(void, showTurnPaused, (bool paused), { Module.msaaCubeShowTurnPaused(paused); });
+
 constexpr const char* labModeLineIds[labHalfCount] = {"lab-a-mode", "lab-b-mode"};
 constexpr const char* labTimeLineIds[labHalfCount] = {"lab-a-time", "lab-b-time"};
 
+// The page shows the lab from the start: the line says what it draws.
 void showMsaaState() {
-  char line[64];
-  formatMsaaLine(line, sizeof line, shownMsaaSamples(appState), appState.msaaEnabled);
-  showText("msaa-state", line);
+  InfoOverlayText text;
+  formatInfoLines(text);
+  showText("msaa-state", text.msaa);
 }
 
 void showDrawMode() { showText("draw-mode", drawModes[appState.drawMode].name); }
@@ -93,6 +100,8 @@ void showLab() {
     showText(labModeLineIds[half], line);
   }
   showLabState(lab.mode[labHalfA], lab.mode[labHalfB], lab.compare, lab.loupe);
+  showTurnPaused(appState.turnPaused);
+  showMsaaState();
 }
 
 const char* glString(GLenum name) {
@@ -112,10 +121,11 @@ bool inWebGl2(const char* name) {
 void showOverlaysOnPage() {
   const AppState& state = appState;
   if (!countFrameForRate()) return;
-  char line[64];
-  formatRenderTimeLine(line, sizeof line, state.renderToTextureMs);
+  InfoOverlayText text;
+  formatInfoLines(text);
   showText("frame-rate", state.fpsText);
-  showText("pass-time", line);
+  showText("pass-time", text.renderTime);
+  char line[64];
   for (int half = 0; half < labHalfCount; ++half) {
     formatLabTimeLine(line, sizeof line, half);
     showText(labTimeLineIds[half], line);
@@ -205,6 +215,7 @@ struct Toggle {
 constexpr Toggle toggles[] = {
     {' ', msaaCubeToggleMsaa}, {'d', msaaCubeCycleDrawMode}, {'m', nextModeA},
     {'n', nextModeB},          {'c', toggleLabCompare},      {'z', toggleLabLoupe},
+    {'p', toggleLabTurnPause}, {'.', stepLabTurn},
 };
 
 // The event's toggle, or null for a key of no meaning here.
@@ -381,6 +392,17 @@ EMSCRIPTEN_KEEPALIVE void msaaCubeSetLabCompare(bool on) {
 
 EMSCRIPTEN_KEEPALIVE void msaaCubeSetLabLoupe(bool on) {
   if (labState.loupe != on) toggleLabLoupe();
+  showLab();
+}
+
+// The page's Pause check box and Step button.
+EMSCRIPTEN_KEEPALIVE void msaaCubeSetTurnPaused(bool paused) {
+  if (appState.turnPaused != paused) toggleLabTurnPause();
+  showLab();
+}
+
+EMSCRIPTEN_KEEPALIVE void msaaCubeStepTurn() {
+  stepLabTurn();
   showLab();
 }
 

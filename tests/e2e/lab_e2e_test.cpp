@@ -89,6 +89,56 @@ TEST(LabTest, EveryKeyChangesTheLabAndEveryModeIsDrawnWithoutAGlError) {
   expectNoGlError(program.process);
 }
 
+// Pixels that differ between two frames, the texts at the top and bottom left out (their
+// times change from frame to frame).
+int sceneDifference(const Image& a, const Image& b) {
+  int differing = 0;
+  for (int y = 60; y < a.height - 60; ++y) {
+    for (int x = 0; x < a.width; ++x) {
+      const auto& p = a.at(x, y);
+      const auto& q = b.at(x, y);
+      differing += p.r != q.r || p.g != q.g || p.b != q.b ? 1 : 0;
+    }
+  }
+  return differing;
+}
+
+bool printed(RunningProgram& program, const std::string& start) {
+  return program.process.waitForOutput([&](const std::string& out) {
+    return out.find("\n" + start) != std::string::npos;
+  });
+}
+
+// P holds the turn: the frames stay as they are; '.' moves it one frame on; P lets it run.
+TEST(LabTest, PHoldsTheTurnThePeriodStepsItAndPLetsItRunAgain) {
+  if (test_support::testingCoreRenderer()) GTEST_SKIP() << labNamesItsRenderer;
+  RunningProgram program(labLaunch("lab-pause", {}));
+  ASSERT_TRUE(program.waitUntilDrawn());
+  ASSERT_TRUE(program.x.tapKey(program.window, XK_p));
+  ASSERT_TRUE(printed(program, "Turn paused at ")) << program.describe();
+  Image held;
+  Image stillHeld;
+  ASSERT_TRUE(program.x.waitForNewFrame(program.window, &held)) << program.describe();
+  ASSERT_TRUE(program.x.waitForNewFrame(program.window, &stillHeld)) << program.describe();
+  EXPECT_EQ(sceneDifference(held, stillHeld), 0) << test_support::saveImage(stillHeld, "lab-held");
+
+  ASSERT_TRUE(program.x.tapKey(program.window, XK_period));
+  ASSERT_TRUE(printed(program, "Turn stepped to ")) << program.describe();
+  Image stepped;
+  ASSERT_TRUE(program.x.waitForNewFrame(program.window, &stepped)) << program.describe();
+  EXPECT_GT(sceneDifference(held, stepped), 0) << test_support::saveImage(stepped, "lab-stepped");
+
+  ASSERT_TRUE(program.x.tapKey(program.window, XK_P));
+  ASSERT_TRUE(printed(program, "Turn resumed at ")) << program.describe();
+  Image turning;
+  EXPECT_TRUE(program.x.waitForImage(
+      program.window, [&](const Image& frame) { return sceneDifference(stepped, frame) > 0; },
+      &turning))
+      << test_support::saveImage(turning, "lab-resumed");
+  EXPECT_TRUE(program.quitWithEscape());
+  expectNoGlError(program.process);
+}
+
 using Finished = test_support::FinishedRun;
 using test_support::runToEnd;
 
@@ -111,6 +161,9 @@ TEST(LabTest, EveryModeOnBothSidesOfTheCompareViewDrawsWithoutAGlError) {
     const std::optional<Image> image = test_support::loadPng(picture);
     ASSERT_TRUE(image.has_value()) << picture;
     EXPECT_TRUE(showsDivider(*image)) << picture;
+    for (const int right : {image->width / 2, image->width}) {
+      EXPECT_TRUE(test_support::showsLoupeInset(*image, right)) << picture;
+    }
   }
 }
 

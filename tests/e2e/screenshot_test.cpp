@@ -4,6 +4,7 @@
 // there as it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -74,6 +75,38 @@ TEST(ScreenshotE2eTest, WritesTheWindowImageOfTheKthFrameAndEnds) {
   std::vector<std::string> expected(frames - 1, "glXSwapBuffers context=yes");
   expected.push_back("glReadPixels 0,0 800x600 GL_RGB fnv1a=" + rgbHash(*shot) + " context=yes");
   EXPECT_EQ(frameEvents, expected) << "trace " << tracePath;
+}
+
+// The yellow frame rate's pixels in the window's top right corner.
+std::vector<bool> frameRatePixels(const test_support::Image& image) {
+  std::vector<bool> yellow;
+  for (int y = image.height - 15; y < image.height; ++y) {
+    for (int x = image.width - 160; x < image.width; ++x) {
+      const test_support::Rgba& pixel = image.at(x, y);
+      yellow.push_back(pixel.r > 200 && pixel.g > 200 && pixel.b < 80);
+    }
+  }
+  return yellow;
+}
+
+// The first second's frames show "0.0 FPS": with --seconds the picture is of a frame past
+// it, whose rate was measured.
+TEST(ScreenshotE2eTest, WithSecondsThePictureShowsAMeasuredFrameRate) {
+  const fs::path folder = freshTestFolder("screenshot-seconds");
+  const std::string first = (folder / "first.png").string();
+  const std::string later = (folder / "later.png").string();
+  const test_support::FinishedRun firstRun = test_support::runToEnd(
+      test_support::programLaunch("screenshot-first", {"--screenshot", first, "--frames", "1"}));
+  ASSERT_TRUE(firstRun.status.isSuccess()) << firstRun.description;
+  const test_support::FinishedRun laterRun = test_support::runToEnd(test_support::programLaunch(
+      "screenshot-seconds", {"--screenshot", later, "--frames", "1", "--seconds", "1"}));
+  ASSERT_TRUE(laterRun.status.isSuccess()) << laterRun.description;
+  const std::optional<test_support::Image> firstShot = test_support::loadPng(first);
+  const std::optional<test_support::Image> laterShot = test_support::loadPng(later);
+  ASSERT_TRUE(firstShot && laterShot);
+  const std::vector<bool> zero = frameRatePixels(*firstShot);
+  EXPECT_NE(std::count(zero.begin(), zero.end(), true), 0) << first << ": no rate";
+  EXPECT_NE(frameRatePixels(*laterShot), zero) << later << " shows what " << first << " shows";
 }
 
 // A link at the path is followed to the file it names, which is written (made, when the

@@ -1,5 +1,6 @@
 // The lab's compare view and loupe in a GL 3.3 core window of their own: each half of the
-// compare view against a single-mode frame, and the loupe against the texels it enlarges.
+// compare view against a single-mode frame, the loupe against the texels it enlarges, and
+// the weight of wireframe and points under supersampling against msaa's.
 // What each mode's image is worth is measured in mode_measurement_test.cpp.
 #include "shader/lab.h"
 
@@ -122,6 +123,47 @@ TEST_F(LabTest, TheLoupeShowsItsRegionEightTimesTexelForTexel) {
   labState.loupe = false;
   labState.loupeX = 112;
   labState.loupeY = 176;
+}
+
+// How dark an image is on its white background: the sum over pixels and channels of what
+// each lacks of white, in steps.
+long darkness(const Image& image) {
+  long sum = 0;
+  for (const Rgba& pixel : image.pixels) sum += 3 * 255 - pixel.r - pixel.g - pixel.b;
+  return sum;
+}
+
+struct WeightCase {
+  const char* name;
+  int drawMode;
+  int mode;
+};
+
+// Lines and points as wide as K pixels of the K x K target come out of the average as heavy
+// as msaa's one-pixel ones; drawn one pixel wide there they would weigh about 1 / K of it.
+TEST_F(LabTest, SupersampledWireframeAndPointsWeighWhatMsaasDo) {
+  const PrimitiveSizeLimits& limits = primitiveSizeLimits();
+  ASSERT_GE(limits.widestLine, 4.0f) << "llvmpipe draws wide lines";
+  ASSERT_GE(limits.largestPoint, 4.0f);
+  const WeightCase cases[] = {
+      {"wireframe, ssaa2", 1, aaSsaa2}, {"wireframe, ssaa3", 1, aaSsaa3},
+      {"wireframe, ssaa4", 1, aaSsaa4}, {"points, ssaa2", 2, aaSsaa2},
+      {"points, ssaa3", 2, aaSsaa3},    {"points, ssaa4", 2, aaSsaa4},
+  };
+  const ModelTurn turn = modelTurnAt(3.0f);
+  for (const WeightCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    appState.drawMode = c.drawMode;
+    const Image msaa = offscreenImage(aaMsaa, turn);
+    const Image supersampled = offscreenImage(c.mode, turn);
+    appState.drawMode = 0;
+    SavedOnFailure saved(supersampled, std::string("lab-weight-") + c.name);
+    const double ratio =
+        static_cast<double>(darkness(supersampled)) / static_cast<double>(darkness(msaa));
+    EXPECT_GT(ratio, 0.9) << saved.path();
+    EXPECT_LT(ratio, 1.1) << saved.path();
+  }
+  setLabModeA(aaMsaa);
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
 // The page in Debian's Chromium, headless, with WebGL 2 on SwiftShader: it loads with no
 // console error, shows the start-up report, the golden teapot on the cube's faces, and
 // answers space, D, its buttons and drags as the desktop program does. The lab's selects,
-// check boxes and keys change its modes, the compare view and the loupe. It fits narrow
-// windows, and says so where the browser gives no WebGL 2. Its Probe button shows
-// WebGL 2's multisampling and offers it as JSON in the desktop probe's layout.
+// check boxes and keys change its modes, the compare view and the loupe, and pause and step
+// the turn. It fits narrow windows, and says so where the browser gives no WebGL 2. Its
+// Probe button shows WebGL 2's multisampling and offers it as JSON in the desktop probe's
+// layout.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
@@ -205,7 +206,8 @@ test('the start-up report shows what WebGL 2 gives and the multisample framebuff
 });
 
 test('the texts over the canvas are real text', async () => {
-  assert.equal(await text('msaa-state'), 'MSAA: 4');
+  // The page shows the lab from the start: the line says what it draws.
+  assert.equal(await text('msaa-state'), 'Lab: A msaa (4 spp)');
   assert.match(await text('pass-time'), /^Render-To-Texture Time: \d+\.\d{3} ms$/);
   assert.match(await text('frame-rate'), /^\d+\.\d FPS$/);
   assert.equal(await text('key-hint'), 'Press SPACE to toggle MSAA.');
@@ -236,11 +238,11 @@ test('space turns MSAA off and on: the mixed pixels along the outline drop and r
   await frames(2);
   const withMsaa = mixedOutlinePixels(await renderTexture());
   await page.keyboard.press('Space');
-  assert.equal(await text('msaa-state'), 'MSAA: 4 (off)');
+  assert.equal(await text('msaa-state'), 'Lab: A off (1 spp)');
   await frames(2);
   const withoutMsaa = mixedOutlinePixels(await renderTexture());
   await page.keyboard.press('Space');
-  assert.equal(await text('msaa-state'), 'MSAA: 4');
+  assert.equal(await text('msaa-state'), 'Lab: A msaa (4 spp)');
   await frames(2);
   const again = mixedOutlinePixels(await renderTexture());
   const counts = `mixed outline pixels: on ${withMsaa}, off ${withoutMsaa}, on again ${again}`;
@@ -258,17 +260,17 @@ test('space turns MSAA off and on: the mixed pixels along the outline drop and r
 
 test('the MSAA button does what space does', async () => {
   await page.click('#msaa-button');
-  assert.equal(await text('msaa-state'), 'MSAA: 4 (off)');
+  assert.equal(await text('msaa-state'), 'Lab: A off (1 spp)');
   await page.click('#msaa-button');
-  assert.equal(await text('msaa-state'), 'MSAA: 4');
+  assert.equal(await text('msaa-state'), 'Lab: A msaa (4 spp)');
 });
 
 test('with a button focused, space still toggles once, and Enter presses the button', async () => {
   await page.focus('#msaa-button');
   await page.keyboard.press('Space');
-  assert.equal(await text('msaa-state'), 'MSAA: 4 (off)');
+  assert.equal(await text('msaa-state'), 'Lab: A off (1 spp)');
   await page.keyboard.press('Enter');
-  assert.equal(await text('msaa-state'), 'MSAA: 4');
+  assert.equal(await text('msaa-state'), 'Lab: A msaa (4 spp)');
   await page.focus('#draw-mode-button');
   await page.keyboard.press('Enter');
   assert.equal(await text('draw-mode'), 'wireframe');
@@ -572,9 +574,9 @@ test('the selects list every mode; per-sample shading is disabled there with its
 
 test('the selects and M and N change the modes; supersampling mixes the outline as MSAA does', async (t) => {
   const cases = [
-    { name: 'off', line: 'A: off, 1 sample per pixel', msaa: 'MSAA: 4 (off)', smooth: false },
-    { name: 'ssaa4', line: 'A: ssaa4, 16 samples per pixel', msaa: 'MSAA: 4 (off)', smooth: true },
-    { name: 'msaa', line: 'A: msaa, 4 samples per pixel', msaa: 'MSAA: 4', smooth: true },
+    { name: 'off', line: 'A: off, 1 sample per pixel', msaa: 'Lab: A off (1 spp)', smooth: false },
+    { name: 'ssaa4', line: 'A: ssaa4, 16 samples per pixel', msaa: 'Lab: A ssaa4 (16 spp)', smooth: true },
+    { name: 'msaa', line: 'A: msaa, 4 samples per pixel', msaa: 'Lab: A msaa (4 spp)', smooth: true },
   ];
   const counts = {};
   for (const { name, line, msaa } of cases) {
@@ -646,6 +648,13 @@ test('compare shows two halves of the same turn with a divider, the loupe an ins
     halfBShown: true,
   });
   assert.equal(await text('lab-b-mode'), 'B: off, 1 sample per pixel');
+  // The first lines say what is drawn, and the pass time is both halves'.
+  assert.equal(await text('msaa-state'), 'Lab: A msaa (4 spp), B off (1 spp)');
+  await waitInPage(page, 'the pass time is not labelled as both halves\'', () =>
+    /^Render-To-Texture Time \(A \+ B\): \d+\.\d{3} ms$/.test(
+      document.getElementById('pass-time').textContent,
+    ),
+  );
   await frames(2);
   assert.match(await text('lab-b-time'), timeLine);
   const lines = await page.$eval('#lab-b', (element) => element.getBoundingClientRect().left);
@@ -664,23 +673,29 @@ test('compare shows two halves of the same turn with a divider, the loupe an ins
   t.diagnostic(`msaa beside msaa: ${JSON.stringify(same)}`);
   assert.equal(same.differing, 0, JSON.stringify(same));
 
-  // The loupe: a square framed in white at the bottom right of each half (8 px from its
-  // right, 24 from the bottom, a 2 px frame around 256 px), the same in both.
+  // The loupe: a square at the bottom right of each half (8 px from its right, 24 from the
+  // bottom, 256 px) in a frame of black, white and black that shows on white and on black
+  // (outwards: 1 px black, 2 px white, 1 px black), the same in both.
   await page.keyboard.press('z');
   assert.equal((await labControls()).loupe, true);
   await frames(2);
   const frames32 = await withoutTexts(page, () =>
     analyseCanvas(page, (pixels, width, height) => {
-      const white = (x, y) => {
+      const grey = (x, y, level) => {
         const i = (y * width + x) * 4;
-        return pixels[i] >= 250 && pixels[i + 1] >= 250 && pixels[i + 2] >= 250;
+        return [0, 1, 2].every((c) => Math.abs(pixels[i + c] - level) <= 5);
       };
+      // The frame's rings from the inset outwards.
+      const rings = [0, 255, 255, 0];
       const framed = [];
       for (const right of [width / 2, width]) {
         const inset = { left: right - 8 - 256, bottom: height - 24 };
         let frame = true;
         for (let d = 0; d < 256; d += 5) {
-          frame &&= white(inset.left - 1, inset.bottom - 1 - d) && white(inset.left + d, inset.bottom);
+          rings.forEach((level, ring) => {
+            frame &&= grey(inset.left - 1 - ring, inset.bottom - 1 - d, level);
+            frame &&= grey(inset.left + d, inset.bottom + ring, level);
+          });
         }
         framed.push(frame);
       }
@@ -698,6 +713,45 @@ test('compare shows two halves of the same turn with a divider, the loupe an ins
   await page.keyboard.press('Z');
   await page.keyboard.press('c');
   await page.select('#lab-mode-b', labModeNumber('off'));
+  assert.deepEqual(await labControls(), labAtStart);
+});
+
+const sameImage = (a, b) => a.length === b.length && a.every((value, i) => value === b[i]);
+
+test('P and the check box pause the turn, the period key and Step move it one frame', async () => {
+  const pauseControls = () =>
+    page.evaluate(() => ({
+      paused: document.getElementById('lab-pause').checked,
+      stepDisabled: document.getElementById('lab-step').disabled,
+    }));
+  assert.deepEqual(await pauseControls(), { paused: false, stepDisabled: true });
+  await page.keyboard.press('p');
+  assert.deepEqual(await pauseControls(), { paused: true, stepDisabled: false });
+  await frames(2);
+  const held = await renderTexture();
+  await frames(2);
+  assert.ok(sameImage(held, await renderTexture()), 'the paused turn still moves');
+
+  await page.keyboard.press('.');
+  await frames(2);
+  const stepped = await renderTexture();
+  assert.ok(!sameImage(held, stepped), 'the period key did not move the turn');
+  await page.click('#lab-step');
+  await frames(2);
+  const steppedAgain = await renderTexture();
+  assert.ok(!sameImage(stepped, steppedAgain), 'Step did not move the turn');
+  await frames(2);
+  assert.ok(sameImage(steppedAgain, await renderTexture()), 'the turn moves after a step');
+
+  await page.click('#lab-pause');
+  assert.deepEqual(await pauseControls(), { paused: false, stepDisabled: true });
+  await frames(4);
+  assert.ok(!sameImage(steppedAgain, await renderTexture()), 'the resumed turn stands still');
+  const report = await text('report');
+  assert.match(
+    report,
+    /Turn paused at \d+\.\d{3} s\nTurn stepped to \d+\.\d{3} s\nTurn stepped to \d+\.\d{3} s\nTurn resumed at \d+\.\d{3} s\n/,
+  );
   assert.deepEqual(await labControls(), labAtStart);
 });
 
