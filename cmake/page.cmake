@@ -1,6 +1,7 @@
-# The page, under Emscripten: msaa-cube.html, with web/style.css inlined into web/index.html
-# (the zip holds the html, the js and the wasm only), msaa-cube.js and msaa-cube.wasm, in
-# the build folder, from the web front end and the layers it uses, for WebGL 2 alone.
+# The page, under Emscripten: msaa-cube.html in the build folder, one file holding
+# web/index.html with web/style.css, the program's script and its WebAssembly, so that it
+# runs opened from disk too (a browser fetches no .wasm beside a file:// page). From the web
+# front end and the layers it uses, for WebGL 2 alone.
 set(MSAA_CUBE_PAGE_DIR ${PROJECT_SOURCE_DIR}/web)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${MSAA_CUBE_PAGE_DIR}/index.html
                                                                 ${MSAA_CUBE_PAGE_DIR}/style.css)
@@ -40,5 +41,8 @@ target_link_options(msaa-cube-page PRIVATE
   -sALLOW_MEMORY_GROWTH=1
   -sEXPORTED_FUNCTIONS=_main,_msaaCubeToggleMsaa,_msaaCubeCycleDrawMode,_msaaCubeReadRenderTexture,_msaaCubeMeasureModes
   -sEXPORTED_RUNTIME_METHODS=HEAPU8
-  # (SHELL: keeps the second --pre-js, which CMake would drop as a repeated option.)
-  --shell-file ${shell} "SHELL:--pre-js ${pre_js}" "SHELL:--pre-js ${probe_js}")
+  # The script and the WebAssembly (as base64) inside the html.
+  -sSINGLE_FILE=1
+  # One argument each, which CMake neither splits at a space of the checkout's path nor
+  # drops as a repeated option.
+  --shell-file=${shell} --pre-js=${pre_js} --pre-js=${probe_js})

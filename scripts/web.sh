@@ -3,9 +3,9 @@
 
 web_build_dir="$repo_root/build-web"
 
-# build_web: builds build-web/msaa-cube.{html,js,wasm}: CMake through Emscripten's own
-# toolchain file (emcmake), the page's target from the same layers as the desktop program's
-# (cmake/page.cmake).
+# build_web: builds build-web/msaa-cube.html, the whole page in one file: CMake through
+# Emscripten's own toolchain file (emcmake), the page's target from the same layers as the
+# desktop program's (cmake/page.cmake).
 build_web() {
   ensure_packages "${web_packages[@]}"
   # Debian's emcc runs its tools on the system node, which finds Debian's modules here.
@@ -20,20 +20,20 @@ project_version() {
   sed -n 's/^project(msaa-cube VERSION \([0-9.]*\).*/\1/p' "$repo_root/CMakeLists.txt"
 }
 
-# make_web_zip OUTPUT_DIR [VERSION]: writes OUTPUT_DIR/msaa-cube-VERSION-web.zip (the html,
-# the js and the wasm, nothing else) from a fresh web build and prints its path.
+# make_web_zip OUTPUT_DIR [VERSION]: writes OUTPUT_DIR/msaa-cube-VERSION-web.zip, the page
+# in a folder msaa-cube-VERSION-web, from a fresh web build, and prints its path. The same
+# commit gives the same bytes (scripts/reproducible-zip).
 make_web_zip() {
   local output_dir=$1 version=${2:-$(project_version)}
   [[ -n "$version" ]] || { echo "no version in CMakeLists.txt" >&2; return 1; }
-  build_web
+  build_web || return 1
   mkdir -p "$output_dir"
-  local zip_path
-  zip_path="$(cd "$output_dir" && pwd)/msaa-cube-$version-web.zip"
-  rm -f "$zip_path" "$zip_path.part"
-  # Written beside and renamed, so a failed run leaves no half zip behind.
-  (cd "$web_build_dir" &&
-    python3 -m zipfile -c "$zip_path.part" msaa-cube.html msaa-cube.js msaa-cube.wasm) &&
-    mv "$zip_path.part" "$zip_path" || { rm -f "$zip_path.part"; return 1; }
+  local zip_path folder=msaa-cube-$version-web
+  zip_path="$(cd "$output_dir" && pwd)/$folder.zip"
+  local staging=$web_build_dir/zip-staging
+  rm -rf "$staging" && mkdir -p "$staging/$folder" &&
+    cp "$web_build_dir/msaa-cube.html" "$staging/$folder/" &&
+    "$repo_root/scripts/reproducible-zip" "$zip_path" "$staging/$folder" || return 1
   echo "$zip_path"
 }
 

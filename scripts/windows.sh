@@ -197,7 +197,8 @@ windows_build() {
 
 # make_windows_zip OUTPUT_DIR: writes OUTPUT_DIR/msaa-cube-VERSION-win64.zip from the
 # Windows build (windows_build) with its own CPack configuration, and prints its path. CPack
-# stages the files inside the build folder, whose path has no glob characters.
+# stages the files inside the build folder, whose path has no glob characters; its zip is
+# written again by scripts/reproducible-zip, as CPack's holds the files' dates and modes.
 make_windows_zip() {
   local output_dir=$1 staging=$windows_build_dir/zip-staging
   rm -rf "$staging" && rm -f "$output_dir"/msaa-cube-*-win64.zip || return 1
@@ -205,7 +206,12 @@ make_windows_zip() {
     cat "$windows_build_dir/cpack.log" >&2
     return 1
   fi
-  mv "$staging"/msaa-cube-*-win64.zip "$output_dir/" && ls "$output_dir"/msaa-cube-*-win64.zip
+  local made name
+  made=$(ls "$staging"/msaa-cube-*-win64.zip) && name=$(basename "$made" .zip) &&
+    mkdir "$staging/unpacked" && (cd "$staging/unpacked" && cmake -E tar xf "$made") &&
+    [[ -d "$staging/unpacked/$name" ]] &&
+    "$repo_root/scripts/reproducible-zip" "$output_dir/$name.zip" "$staging/unpacked/$name" &&
+    echo "$output_dir/$name.zip"
 }
 
 # The Windows stage of scripts/test: the cross build and its unit and GL tests under Wine,

@@ -185,3 +185,18 @@ Module.msaaCubeModesMeasured = function (json) {
   Module.msaaCubeShowText('modes-status', done);
   enableControls();
 };
+
+// The browser took the WebGL context away: the message over the canvas until it gives it
+// back, and the controls disabled meanwhile, as the program draws nothing.
+Module.msaaCubeContextLost = function (measurementStopped) {
+  document.getElementById('context-lost').hidden = false;
+  for (const id of buttonIds) document.getElementById(id).disabled = true;
+  if (measurementStopped) {
+    Module.msaaCubeShowText('modes-status', 'Measurement stopped: the WebGL context was lost.');
+  }
+};
+
+Module.msaaCubeContextRestored = function () {
+  document.getElementById('context-lost').hidden = true;
+  for (const id of buttonIds) document.getElementById(id).disabled = false;
+};

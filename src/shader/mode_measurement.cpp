@@ -292,6 +292,13 @@ bool stepModeMeasurement() {
   return !m.running;
 }
 
+void abandonModeMeasurement() {
+  Measurement& m = measurement;
+  if (!m.running) return;
+  giveUpQueries(m);
+  finish(m);
+}
+
 int modeMeasurementStepsDone() { return measurement.stepsDone; }
 
 int modeMeasurementStepCount() {

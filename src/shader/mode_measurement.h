@@ -64,6 +64,10 @@ void startModeMeasurement(int passesPerMode);
 bool stepModeMeasurement();
 
 // Steps done and steps in all (the count may grow by the waits for queries at the end).
+// Ends a measurement before its last step (the page's WebGL context was lost): what it made
+// is deleted, the program's state put back, and its report is not to be read.
+void abandonModeMeasurement();
+
 int modeMeasurementStepsDone();
 int modeMeasurementStepCount();
 

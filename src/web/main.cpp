@@ -6,7 +6,9 @@
 // and the buttons stay disabled. The off-screen pass runs through the anti-aliasing lab,
 // as on the desktop's core renderer, its mode lines per half as the page's own text.
 // The page's "Measure all modes" runs the modes' measurement one step an animation frame,
-// in place of the frame, and hands its JSON to the page.
+// in place of the frame, and hands its JSON to the page. When the browser takes the WebGL
+// context away, the frames stop and the page says so; when it gives it back, every GL
+// object is made again and the frames go on with the same modes.
 //
 //   space       msaa <-> off for mode A (also the page's MSAA button)
 //   d, D        filled -> wireframe -> points (also the page's draw-mode button)
@@ -38,6 +40,7 @@
 #include "frame/frame.h"
 #include "frame/lab_controls.h"
 #include "frame/overlay_text.h"
+#include "frame/render_targets.h"
 #include "frame/turn_clock.h"
 #include "gl/extension_entry_points.h"
 #include "gl/shader_entry_points.h"
@@ -179,7 +182,16 @@ void stepModes() {
   pageModesMeasured(modesJson.c_str());
 }
 
+// Set while the browser holds the context lost; the frame loop ends at its next frame and
+// starts again once the context is back.
+bool contextLost = false;
+bool frameLoopRunning = false;
+
 EM_BOOL onAnimationFrame(double /*time*/, void* /*userData*/) {
+  if (contextLost) {
+    frameLoopRunning = false;
+    return EM_FALSE;
+  }
   if (measuringModes) {
     stepModes();
   } else {
@@ -311,6 +323,14 @@ void fitCanvasToLayout() {
   emscripten_set_canvas_element_size(canvasSelector, width, height);
 }
 
+// A restored context has none of the extensions enabled before: asked for again then too.
+void enableExtensions(EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context) {
+  timerQueryExtension =
+      emscripten_webgl_enable_extension(context, "EXT_disjoint_timer_query_webgl2") == EM_TRUE;
+  unmaskedNames =
+      emscripten_webgl_enable_extension(context, "WEBGL_debug_renderer_info") == EM_TRUE;
+}
+
 bool createContext() {
   EmscriptenWebGLContextAttributes attributes;
   emscripten_webgl_init_context_attributes(&attributes);
@@ -329,10 +349,7 @@ bool createContext() {
     return false;
   }
   emscripten_webgl_make_context_current(context);
-  timerQueryExtension =
-      emscripten_webgl_enable_extension(context, "EXT_disjoint_timer_query_webgl2") == EM_TRUE;
-  unmaskedNames =
-      emscripten_webgl_enable_extension(context, "WEBGL_debug_renderer_info") == EM_TRUE;
+  enableExtensions(context);
   return true;
 }
 
@@ -365,6 +382,58 @@ bool startRenderer() {
                labState.unavailableReason[mode]);
   }
   return true;
+}
+
+void startFrameLoop() {
+  if (frameLoopRunning) return;
+  frameLoopRunning = true;
+  emscripten_request_animation_frame_loop(onAnimationFrame, nullptr);
+}
+
+// The page's side of losing the context and of having it back (web/page.js).
+EM_JS(void, pageContextLost, (bool measurementStopped),
+      { Module.msaaCubeContextLost(measurementStopped); });
+EM_JS(void, pageContextRestored, (), { Module.msaaCubeContextRestored(); });
+
+// The context's objects are gone with it: their names are given up now, while deleting
+// does nothing, so that none is deleted in the restored context, which never made them.
+// The default is prevented, or the browser would never restore the context.
+EM_BOOL onContextLost(int /*eventType*/, const void* /*reserved*/, void* /*userData*/) {
+  contextLost = true;
+  const bool measurementStopped = measuringModes;
+  if (measuringModes) {
+    abandonModeMeasurement();
+    measuringModes = false;
+  }
+  releaseLab();
+  releaseShaderRenderer();
+  releaseRenderTargets();
+  pageContextLost(measurementStopped);
+  return EM_TRUE;
+}
+
+// Everything made again as at the start, and the lab's modes as they were (building the lab
+// sets mode A from the MSAA state); the compare view, the loupe and the draw mode are
+// state of their own and stay.
+EM_BOOL onContextRestored(int /*eventType*/, const void* /*reserved*/, void* /*userData*/) {
+  const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_get_current_context();
+  enableExtensions(context);
+  std::cout << "WebGL context restored: the renderer is built again." << std::endl;
+  if (!createShaderRenderer(ShaderDialect::es3)) {
+    pageFailed("This WebGL 2 lacks what the renderer needs");
+    return EM_TRUE;
+  }
+  const int modeA = labState.mode[labHalfA];
+  const int modeB = labState.mode[labHalfB];
+  createLab(webGl2AaDriver(timerQueryExtension));
+  if (labState.available[modeA]) setLabMode(labHalfA, modeA);
+  if (labState.available[modeB]) setLabMode(labHalfB, modeB);
+  contextLost = false;
+  showMsaaState();
+  showLab();
+  pageContextRestored();
+  startFrameLoop();
+  return EM_TRUE;
 }
 
 }  // namespace
@@ -413,7 +482,7 @@ EMSCRIPTEN_KEEPALIVE void msaaCubeCycleDrawMode() {
 
 // The page's "Measure all modes": from the next animation frame on, one step a frame.
 EMSCRIPTEN_KEEPALIVE void msaaCubeMeasureModes() {
-  if (measuringModes) return;
+  if (measuringModes || contextLost) return;
   startModeMeasurement(measuredPassesPerMode);
   measuringModes = true;
 }
@@ -448,6 +517,9 @@ int main() {
   emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE, onMouseEvent);
   emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE,
                                     onMouseEvent);
+  emscripten_set_webglcontextlost_callback(canvasSelector, nullptr, EM_TRUE, onContextLost);
+  emscripten_set_webglcontextrestored_callback(canvasSelector, nullptr, EM_TRUE,
+                                               onContextRestored);
 
   showMsaaState();
   showDrawMode();
@@ -455,6 +527,6 @@ int main() {
   showText("key-hint", keyHint);
   pageStarted();
   appState.animationStopwatch.start();
-  emscripten_request_animation_frame_loop(onAnimationFrame, nullptr);
+  startFrameLoop();
   return 0;
 }
