@@ -4,7 +4,9 @@
 
 repo_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
-# Installs the Debian packages given that are not installed yet; nothing when all are.
+# Installs the Debian packages given that are not installed yet; nothing when all are. A
+# line per step; apt's and dpkg's own output (thousands of lines on a fresh machine) goes
+# to build-logs/install.log, whose end is shown when a step fails.
 ensure_packages() {
   local missing=()
   local package
@@ -13,7 +15,7 @@ ensure_packages() {
       missing+=("$package")
   done
   ((${#missing[@]} == 0)) && return 0
-  echo "Installing: ${missing[*]}"
+  echo "Installing ${#missing[@]} packages: ${missing[*]}"
   if ((EUID != 0)) && ! command -v sudo >/dev/null; then
     echo "Installing them needs root, and there is no sudo: run this as root, or install sudo" >&2
     return 1
@@ -22,9 +24,27 @@ ensure_packages() {
   # A stage of scripts/test runs in the background of the terminal, where sudo could not
   # ask for a password: there it fails at once instead.
   ((EUID == 0)) || sudo=(sudo ${in_background_stage:+-n})
-  "${sudo[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
-    "${missing[@]}"
+  local log=$repo_root/build-logs/install.log started=$SECONDS
+  mkdir -p "$(dirname "$log")"
+  : >"$log"
+  echo "  reading the package lists (apt-get update; log: ${log#"$repo_root"/})"
+  if ! "${sudo[@]}" apt-get update >>"$log" 2>&1; then
+    install_failed "$log" "apt-get update"
+    return 1
+  fi
+  echo "  downloading and installing them with what they need"
+  if ! DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends \
+    "${missing[@]}" >>"$log" 2>&1; then
+    install_failed "$log" "apt-get install"
+    return 1
+  fi
+  echo "  installed $(grep -c '^Setting up ' "$log") packages in $((SECONDS - started)) s"
+}
+
+install_failed() {
+  echo "The last lines of $1:" >&2
+  tail -n 30 "$1" >&2
+  echo "Installing failed in $2; the whole output is in $1" >&2
 }
 
 # Building and running the program; the driver package brings Mesa's software renderer,
@@ -95,6 +115,16 @@ configure_and_build() {
     cmake --build "$build_dir" --parallel "$build_jobs"
   fi
 }
+
+# A command that ends a script through `set -e` names itself, its place and its status,
+# so that a failing script (a stage of scripts/test among them) never ends in silence.
+# Where set -e is off, a failing command is the script's own business.
+set -o errtrace
+report_failed_command() {
+  [[ $- == *e* ]] || return 0
+  echo "${0##*/}: '$3' failed with status $1 (${BASH_SOURCE[1]##*/}, line $2)" >&2
+}
+trap 'report_failed_command $? $LINENO "$BASH_COMMAND"' ERR
 
 # Commands run when the script ends, however it ends: last registered, first run.
 exit_actions=()
