@@ -1,7 +1,9 @@
-# Holds every #include "folder/file" in the layers of src/ to the layer table
-# (src/layers.cmake): a file may include from its own layer and from those its layer uses,
-# directly or through others, and from nothing else. Prints a line for each include that
-# runs upward, sideways or into a lower layer its layer does not use, and fails if any does.
+# Holds every #include "folder/file" in the layers of src/, and every <folder/file> whose
+# folder is a layer's, to the layer table (src/layers.cmake): a file may include from its
+# own layer and from those its layer uses, directly or through others, and from nothing
+# else. Prints a line for each include that runs upward, sideways or into a lower layer its
+# layer does not use, and for each row of the table that uses a layer not below it, and
+# fails if there is any.
 #
 #   cmake -DSOURCE_DIR=<src> [-DLAYER_TABLE=<table>] -P check_layers.cmake
 cmake_minimum_required(VERSION 3.20)
@@ -29,8 +31,12 @@ foreach(layer IN LISTS layers)
     if(NOT used IN_LIST layers)
       list(APPEND problems "the table: ${layer} uses ${used}, which is no layer")
     elseif(NOT level_${used} LESS level_${layer})
-      list(APPEND problems
-           "the table: ${layer} (level ${level_${layer}}) uses ${used}, which is not below it")
+      set(where "beside")
+      if(level_${used} GREATER level_${layer})
+        set(where "above")
+      endif()
+      set(row "the table: ${layer} (level ${level_${layer}}) uses ${used}")
+      list(APPEND problems "${row}, which is ${where} it (level ${level_${used}}), not below it")
     endif()
   endforeach()
 endforeach()
@@ -47,11 +53,16 @@ foreach(file IN LISTS files)
     list(APPEND problems "src/${relative}: ${layer}/ is in no row of the table")
     continue()
   endif()
-  file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"/]+/")
+  file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<][^\">/]+/")
   foreach(line IN LISTS includes)
+    string(REGEX REPLACE "^[^\"<]*[\"<]([^\">/]+)/.*$" "\\1" target "${line}")
+    string(REGEX REPLACE "^[^\"<]*(\"[^\"]*\"|<[^>]*>).*$" "\\1" named "${line}")
+    # <GL/gl.h>, <glm/...>: in angle brackets, only a folder of the layers' own is theirs.
+    if(named MATCHES "^<" AND NOT target IN_LIST layers
+       AND NOT IS_DIRECTORY ${SOURCE_DIR}/${target})
+      continue()
+    endif()
     math(EXPR checked "${checked} + 1")
-    string(REGEX REPLACE "^[^\"]*\"([^\"/]+)/.*$" "\\1" target "${line}")
-    string(REGEX REPLACE "^[^\"]*(\"[^\"]*\").*$" "\\1" named "${line}")
     if(target STREQUAL layer OR target IN_LIST reached_${layer})
       continue()
     endif()

@@ -32,3 +32,20 @@ function(msaa_cube_layers_reached layer out)
   endwhile()
   set(${out} ${reached} PARENT_SCOPE)
 endfunction()
+
+# msaa_cube_layer_include_dirs(SOURCE_DIR ROOT): for each layer of the table, a folder
+# ROOT/<layer> that holds only <layer>, a link to SOURCE_DIR/<layer>, as
+# MSAA_CUBE_LAYER_INCLUDE_DIR_<layer>. Given to the layer's library as its include folder,
+# "layer/file.h" still names the file, and a library sees the folders of the layers it
+# links to and none above them; all of src/ would show every layer to every other.
+function(msaa_cube_layer_include_dirs source_dir root)
+  foreach(layer IN LISTS MSAA_CUBE_LAYER_NAMES)
+    set(folder ${root}/${layer})
+    file(MAKE_DIRECTORY ${folder})
+    if(NOT IS_SYMLINK ${folder}/${layer})
+      file(REMOVE_RECURSE ${folder}/${layer})
+    endif()
+    file(CREATE_LINK ${source_dir}/${layer} ${folder}/${layer} SYMBOLIC)
+    set(MSAA_CUBE_LAYER_INCLUDE_DIR_${layer} ${folder} PARENT_SCOPE)
+  endforeach()
+endfunction()

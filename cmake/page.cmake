@@ -27,6 +27,8 @@ add_executable(msaa-cube-page ${MSAA_CUBE_PAGE_SOURCES})
 msaa_cube_target_defaults(msaa-cube-page)
 # The modes' JSON names the page's version.
 target_compile_definitions(msaa-cube-page PRIVATE MSAA_CUBE_VERSION="${PROJECT_VERSION}")
+# The front end's own folder; the layers it uses bring theirs.
+target_include_directories(msaa-cube-page PRIVATE ${MSAA_CUBE_LAYER_INCLUDE_DIR_web})
 foreach(used IN LISTS MSAA_CUBE_LAYER_USES_web)
   target_link_libraries(msaa-cube-page PRIVATE msaa-cube-${used})
 endforeach()
