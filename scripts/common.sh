@@ -173,3 +173,48 @@ stop_private_display() {
   kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
   xvfb_pid=
 }
+
+# For the scripts that drive the program end to end (tour, soak, test-package): each keeps
+# the running program's process id in program_pid.
+program_pid=
+
+# wait_until SECONDS COMMAND...: polls until the command succeeds; fails after SECONDS.
+wait_until() {
+  local deadline=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    ((SECONDS < deadline)) || return 1
+    sleep 0.05
+  done
+}
+
+program_ended() { ! kill -0 "$program_pid" 2>/dev/null; }
+
+# Ends the program if it still runs, and reaps it.
+stop_program() {
+  if [[ -n "$program_pid" ]] && ! program_ended; then
+    kill "$program_pid" 2>/dev/null || true
+    wait "$program_pid" 2>/dev/null || true
+  fi
+}
+
+# as_pattern TEXT: the text with what xdotool's patterns (extended regular expressions)
+# read as special escaped, to match a title as it is.
+as_pattern() { sed 's/[][\\.^$*+?(){}|]/\\&/g' <<<"$1"; }
+
+# find_window SECONDS PATTERN: prints the id of the first visible window whose title
+# matches the pattern once one appears; fails after SECONDS, or as soon as the program
+# has ended without one.
+find_window() {
+  local deadline=$((SECONDS + $1)) found
+  until found=$(xdotool search --onlyvisible --name "$2" 2>/dev/null | head -n 1) &&
+    [[ -n "$found" ]]; do
+    ((SECONDS < deadline)) && ! program_ended || return 1
+    sleep 0.05
+  done
+  echo "$found"
+}
+
+# gl_errors FILE: the lines of the program's standard error that tell of a GL error
+# (MESA_DEBUG=1 prints them); fails when there is none.
+gl_errors() { grep -E 'Mesa: User error|GL_INVALID_|GL_OUT_OF_MEMORY' "$1"; }

@@ -268,19 +268,20 @@ TEST(CommandLineTest, HelpListsEveryOptionKeyAndButtonWithoutADisplay) {
   }
 }
 
-// The block after "`build-run/msaa-cube --help`:" in the README, as the program prints it.
-TEST(CommandLineTest, TheReadmeShowsTheHelpAsTheProgramPrintsIt) {
-  const std::string readmePath = std::string(MSAA_CUBE_SOURCE_DIR) + "/README.md";
-  const std::vector<std::string> readme = test_support::readLines(readmePath);
-  const auto introduction = std::find_if(readme.begin(), readme.end(), [](const std::string& line) {
+// The block after "`build-run/msaa-cube --help`:" in docs/command-line.md, as the program
+// prints it.
+TEST(CommandLineTest, TheCommandLinePageShowsTheHelpAsTheProgramPrintsIt) {
+  const std::string pagePath = std::string(MSAA_CUBE_SOURCE_DIR) + "/docs/command-line.md";
+  const std::vector<std::string> page = test_support::readLines(pagePath);
+  const auto introduction = std::find_if(page.begin(), page.end(), [](const std::string& line) {
     const std::string end = "--help`:";
     return line.size() >= end.size() &&
            line.compare(line.size() - end.size(), end.size(), end) == 0;
   });
-  ASSERT_NE(introduction, readme.end()) << "no line ending in \"--help`:\" in " << readmePath;
+  ASSERT_NE(introduction, page.end()) << "no line ending in \"--help`:\" in " << pagePath;
   // A Markdown code block: lines indented by four spaces, and empty lines inside it.
   std::string shown;
-  for (auto line = introduction + 1; line != readme.end(); ++line) {
+  for (auto line = introduction + 1; line != page.end(); ++line) {
     if (line->empty()) {
       shown += "\n";
     } else if (line->rfind("    ", 0) == 0) {
@@ -294,7 +295,7 @@ TEST(CommandLineTest, TheReadmeShowsTheHelpAsTheProgramPrintsIt) {
 
   const Finished run = runToEnd(launchWith({"--help"}, false));
   EXPECT_TRUE(run.status.isSuccess()) << run.description;
-  EXPECT_EQ(shown, run.out) << readmePath;
+  EXPECT_EQ(shown, run.out) << pagePath;
 }
 
 TEST(CommandLineTest, VersionIsTheProjectsWithoutADisplay) {
