@@ -13,7 +13,7 @@
 # remember the path they were made with.
 windows_root=$repo_root
 if [[ "$repo_root" == *[][*?]* ]]; then
-  windows_root=${TMPDIR:-/tmp}/msaa-cube-$(id -u)-$(printf '%s' "$repo_root" | md5sum | cut -c1-12)
+  windows_root=/tmp/msaa-cube-$(id -u)-$(printf '%s' "$repo_root" | md5sum | cut -c1-12)
   ln -sfn "$repo_root" "$windows_root"
 fi
 windows_build_dir=$windows_root/build-windows
