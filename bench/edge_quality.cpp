@@ -9,9 +9,9 @@
 
 #include "fixed/renderer.h"
 #include "gl/extension_entry_points.h"
-#include "inspect/supersampled_reference.h"
+#include "lab/mode_measurement.h"
+#include "lab/supersampled_reference.h"
 #include "offscreen_image.h"
-#include "shader/mode_measurement.h"
 
 namespace bench {
 

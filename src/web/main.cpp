@@ -33,19 +33,19 @@
 #include <iostream>
 #include <string>
 
-#include "frame/aa_modes.h"
 #include "frame/app_state.h"
 #include "frame/controls.h"
 #include "frame/draw_modes.h"
 #include "frame/frame.h"
-#include "frame/lab_controls.h"
 #include "frame/overlay_text.h"
 #include "frame/render_targets.h"
 #include "frame/turn_clock.h"
 #include "gl/extension_entry_points.h"
 #include "gl/shader_entry_points.h"
-#include "shader/lab.h"
-#include "shader/mode_measurement.h"
+#include "lab/aa_modes.h"
+#include "lab/lab.h"
+#include "lab/lab_controls.h"
+#include "lab/mode_measurement.h"
 #include "shader/shader_renderer.h"
 
 extern "C" {
@@ -88,7 +88,7 @@ constexpr const char* labTimeLineIds[labHalfCount] = {"lab-a-time", "lab-b-time"
 // The page shows the lab from the start: the line says what it draws.
 void showMsaaState() {
   InfoOverlayText text;
-  formatInfoLines(text);
+  formatLabInfoLines(text);
   showText("msaa-state", text.msaa);
 }
 
@@ -125,7 +125,7 @@ void showOverlaysOnPage() {
   const AppState& state = appState;
   if (!countFrameForRate()) return;
   InfoOverlayText text;
-  formatInfoLines(text);
+  formatLabInfoLines(text);
   showText("frame-rate", state.fpsText);
   showText("pass-time", text.renderTime);
   char line[64];
