@@ -167,7 +167,7 @@ void printRendererComparison(std::ostream& out, int frames) {
         printRow(out, "fixed-function", size,
                  measure(
                      [&turn] {
-                       renderToTexture(fixedFunctionRenderer, turn);
+                       renderToTexture(fixedFunctionRenderer, appState, turn);
                        drawWindowPass(fixedFunctionRenderer);
                      },
                      fixedTimer, frames));
@@ -177,8 +177,8 @@ void printRendererComparison(std::ostream& out, int frames) {
       if (core.resize(size.width, size.height)) {
         printRow(out, "shaders (core)", size,
                  measure(
-                     [&turn] {
-                       renderToTexture(shaderRenderer, turn);
+                     [&turn, &core] {
+                       renderToTexture(shaderRenderer, core.targets(), turn);
                        drawWindowPass(shaderRenderer);
                      },
                      coreTimer, frames));

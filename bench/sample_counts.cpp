@@ -22,10 +22,10 @@ bool useSampleCount(int asked) {
   if (!appState.fboSupported) return false;
   std::ostringstream quiet;
   std::streambuf* previous = std::cout.rdbuf(quiet.rdbuf());
-  releaseRenderTargets();
+  releaseRenderTargets(appState);
   appState.msaaSamples = asked;
   createRenderTexture();
-  createRenderTargets();
+  createRenderTargets(appState);
   std::cout.rdbuf(previous);
   return appState.msaaAvailable;
 }

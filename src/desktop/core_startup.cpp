@@ -58,7 +58,7 @@ void startUpCore(int argc, char** argv, const StartUpOptions& options) {
     const std::string problem = samplesAboveMaximumProblem();
     if (!problem.empty()) exitRefusingForThisDriver(problem);
   }
-  if (!createShaderRenderer(ShaderDialect::desktopCore)) std::exit(1);
+  if (!createShaderRenderer(ShaderDialect::desktopCore, appState)) std::exit(1);
   if (!createTextOverlay(ShaderDialect::desktopCore)) std::exit(1);
   createLab(desktopAaDriver(caps));
 }

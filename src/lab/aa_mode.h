@@ -2,7 +2,7 @@
 // a sample count, it draws its subject (the model, or the edge pattern it is measured on)
 // into a target of its own (or straight into the destination) and resolves that into the
 // destination, the render texture of a half.
-// The table of modes is frame/aa_modes.h; the units are in aa_mode_*.cpp.
+// The table of modes is lab/aa_modes.h; the units are in aa_mode_*.cpp.
 #pragma once
 
 #include <GL/gl.h>
@@ -21,10 +21,11 @@ struct AaTarget {
 };
 
 // Where a half's pass ends: its render texture (mipmapped, shown on the cube) and the
-// framebuffer around it.
+// framebuffer around it; and the multisample framebuffer the msaa modes draw into first.
 struct AaDestination {
   GLuint framebuffer;
   GLuint texture;
+  GLuint multisampleFramebuffer;
 };
 
 // What the units read of the driver, gathered once at start-up.

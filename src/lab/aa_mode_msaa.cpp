@@ -45,22 +45,22 @@ bool sampleShadingAvailable(const AaDriver& driver, char* reason, std::size_t si
   return true;
 }
 
-// The multisample framebuffer is the program's own, made at start-up.
+// The multisample framebuffer is the render targets' own, made at start-up.
 bool prepare(const AaDriver& /*driver*/, GLsizei /*size*/) { return true; }
 
-void draw(const AaSubject& subject, const AaDestination& /*destination*/) {
-  subject.drawInto(appState.msaaFramebuffer, renderTargetSize);
+void draw(const AaSubject& subject, const AaDestination& destination) {
+  subject.drawInto(destination.multisampleFramebuffer, renderTargetSize);
 }
 
-void drawShadingEverySample(const AaSubject& subject, const AaDestination& /*destination*/) {
+void drawShadingEverySample(const AaSubject& subject, const AaDestination& destination) {
   glEnable(GL_SAMPLE_SHADING);
   labEntryPoints.glMinSampleShading(1.0f);
-  subject.drawInto(appState.msaaFramebuffer, renderTargetSize);
+  subject.drawInto(destination.multisampleFramebuffer, renderTargetSize);
   glDisable(GL_SAMPLE_SHADING);
 }
 
 void resolve(const AaDestination& destination) {
-  resolveMultisampleImage(destination.framebuffer);
+  resolveMultisampleImage(destination.multisampleFramebuffer, destination.framebuffer);
 }
 
 void release() {}

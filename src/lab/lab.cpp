@@ -59,9 +59,14 @@ struct Lab {
 
 Lab lab;
 
+// Half A ends in the render texture of the targets the shader renderer draws with; both
+// halves' msaa modes draw through those targets' multisample framebuffer.
 AaDestination destination(int half) {
-  if (half == labHalfA) return {appState.textureFramebuffer, appState.renderTexture};
-  return {lab.halfB.framebuffer, lab.halfB.texture};
+  const RenderTargets& targets = shaderRendererTargets();
+  if (half == labHalfA) {
+    return {targets.textureFramebuffer, targets.renderTexture, targets.msaaFramebuffer};
+  }
+  return {lab.halfB.framebuffer, lab.halfB.texture, targets.msaaFramebuffer};
 }
 
 void markUnavailable(int mode, const char* reason) {
@@ -279,7 +284,7 @@ void drawLabCube() {
     return;
   }
   clearWindowWithShaders();
-  drawCubeInViewport(halfViewport(labHalfA), appState.renderTexture);
+  drawCubeInViewport(halfViewport(labHalfA), shaderRendererTargets().renderTexture);
   drawCubeInViewport(halfViewport(labHalfB), lab.halfB.texture);
   const Viewport window = wholeWindow();
   glViewport(window.x, window.y, window.width, window.height);
@@ -319,9 +324,10 @@ void drawLabOverlays() {
   endTextLines();
 }
 
-void renderModePass(int mode, const AaSubject& subject) {
+void renderModePass(int mode, const AaSubject& subject, const RenderTargets& targets) {
   prepareLab();
-  drawPass(mode, subject, destination(labHalfA));
+  drawPass(mode, subject,
+           {targets.textureFramebuffer, targets.renderTexture, targets.msaaFramebuffer});
 }
 
 const AaDriver& labDriver() { return lab.driver; }

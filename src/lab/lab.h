@@ -7,6 +7,7 @@
 
 #include <ostream>
 
+#include "frame/app_state.h"
 #include "frame/frame.h"
 #include "frame/model_turn.h"
 #include "gl/driver_caps.h"
@@ -36,10 +37,11 @@ void drawLabOverlays();
 // texts itself (the page).
 void drawLabInsets();
 
-// One pass of `mode` drawing `subject` into half A's render texture, its mipmaps rebuilt,
-// as a frame's pass is drawn but not timed by the lab (GL_TIME_ELAPSED spans do not nest:
-// the caller may time it). Makes the modes' targets first where the lab has not yet.
-void renderModePass(int mode, const AaSubject& subject);
+// One pass of `mode` drawing `subject` into the render texture of `targets` (the msaa
+// modes through their multisample framebuffer), its mipmaps rebuilt, as a frame's pass is
+// drawn but not timed by the lab (GL_TIME_ELAPSED spans do not nest: the caller may time
+// it). Makes the modes' targets first where the lab has not yet.
+void renderModePass(int mode, const AaSubject& subject, const RenderTargets& targets);
 
 // The driver createLab was given, its timerQueries off where the query functions did not
 // load.

@@ -49,7 +49,6 @@ struct Job {
 // shown: renderModePass draws each mode without them, and only the lab's first preparation
 // changes a half's mode, to off where the driver refused its target, which should stay.
 struct Saved {
-  GLuint msaaFramebuffer = 0;
   int drawMode = 0;
 };
 
@@ -135,26 +134,26 @@ void makeReference(Measurement& m, int step) {
   if (m.sceneReferences[step - 1].empty()) m.report.referenceMade = false;
 }
 
-void measureErrors(Measurement& m, ModeFigures& figures) {
-  renderModePass(figures.mode, edgePatternSubject());
-  readRenderTexture(m.image.data());
+void measureErrors(Measurement& m, ModeFigures& figures, const RenderTargets& targets) {
+  renderModePass(figures.mode, edgePatternSubject(), targets);
+  readRenderTexture(targets, m.image.data());
   figures.pattern = patternError(m.image.data(), 4, m.patternReference, imageSize);
   double sum = 0.0;
   for (int turnIndex = 0; turnIndex < sceneTurnCount; ++turnIndex) {
     const ModelTurn turn = modelTurnAt(sceneMeasurementTurns[turnIndex]);
-    renderModePass(figures.mode, modelSubject(turn));
-    readRenderTexture(m.image.data());
+    renderModePass(figures.mode, modelSubject(turn), targets);
+    readRenderTexture(targets, m.image.data());
     sum += edgeError(m.image.data(), 4, m.sceneReferences[turnIndex], imageSize);
   }
   figures.sceneRms = sum / sceneTurnCount;
 }
 
 // The passes of the timed turn, each to glFinish; one query spans them all.
-void timePasses(Measurement& m, Job& job, ModeFigures& figures) {
+void timePasses(Measurement& m, Job& job, ModeFigures& figures, const RenderTargets& targets) {
   const LabEntryPoints& gl = labEntryPoints;
   const ModelTurn turn = modelTurnAt(timedTurnSeconds);
   const AaSubject model = modelSubject(turn);
-  for (int pass = 0; pass < warmUpPasses; ++pass) renderModePass(job.mode, model);
+  for (int pass = 0; pass < warmUpPasses; ++pass) renderModePass(job.mode, model, targets);
   glFinish();
   if (m.report.timerQueries) {
     gl.glGenQueries(1, &job.query);
@@ -167,7 +166,7 @@ void timePasses(Measurement& m, Job& job, ModeFigures& figures) {
   for (int pass = 0; pass < m.report.passesPerMode; ++pass) {
     issue.start();
     complete.start();
-    renderModePass(job.mode, model);
+    renderModePass(job.mode, model, targets);
     issue.stop();
     glFinish();
     complete.stop();
@@ -187,6 +186,9 @@ void timePasses(Measurement& m, Job& job, ModeFigures& figures) {
 void measureJob(Measurement& m, Job& job) {
   ModeFigures figures;
   figures.mode = job.mode;
+  // The render targets of the frame's pass, the multisample framebuffer of the count
+  // measured in place of theirs.
+  RenderTargets targets = shaderRendererTargets();
   GLuint renderbuffers[2] = {};
   GLuint standIn = 0;
   if (job.msaaSamples > 0) {
@@ -198,16 +200,13 @@ void measureJob(Measurement& m, Job& job) {
       return;
     }
     figures.msaaSamples = granted;
-    appState.msaaFramebuffer = standIn;
+    targets.msaaFramebuffer = standIn;
   }
   figures.samplesPerPixel = aaSamplesPerPixel(job.mode, figures.msaaSamples);
   figures.patternBound = edgeErrorBound(figures.samplesPerPixel);
-  if (m.report.referenceMade) measureErrors(m, figures);
-  timePasses(m, job, figures);
-  if (standIn != 0) {
-    appState.msaaFramebuffer = m.saved.msaaFramebuffer;
-    deleteMultisampleFramebuffer(standIn, renderbuffers);
-  }
+  if (m.report.referenceMade) measureErrors(m, figures, targets);
+  timePasses(m, job, figures, targets);
+  if (standIn != 0) deleteMultisampleFramebuffer(standIn, renderbuffers);
   job.row = static_cast<int>(m.report.modes.size());
   m.report.modes.push_back(figures);
 }
@@ -242,7 +241,6 @@ void giveUpQueries(Measurement& m) {
 }
 
 void finish(Measurement& m) {
-  appState.msaaFramebuffer = m.saved.msaaFramebuffer;
   appState.drawMode = m.saved.drawMode;
   releaseEdgePattern();
   m.patternReference = {};
@@ -263,7 +261,7 @@ void startModeMeasurement(int passesPerMode) {
   report.version = glString(GL_VERSION);
   report.passesPerMode = passesPerMode > 0 ? passesPerMode : 1;
   report.timerQueries = labDriver().timerQueries;
-  m.saved = {appState.msaaFramebuffer, appState.drawMode};
+  m.saved = {appState.drawMode};
   appState.drawMode = 0;  // filled: the errors are of the model's outline
   m.image.resize(static_cast<std::size_t>(imageSize) * imageSize * 4);
   if (!createEdgePattern(labDriver().dialect)) {

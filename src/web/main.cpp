@@ -372,7 +372,7 @@ bool startRenderer() {
     return false;
   }
   std::cout << "Video card supports framebuffer objects (core in WebGL 2)." << std::endl;
-  if (!createShaderRenderer(ShaderDialect::es3)) return false;
+  if (!createShaderRenderer(ShaderDialect::es3, appState)) return false;
   createLab(webGl2AaDriver(timerQueryExtension));
   // The page's selects are the lab's: it is shown from the start, and its modes are made
   // before the first frame is drawn.
@@ -407,7 +407,7 @@ EM_BOOL onContextLost(int /*eventType*/, const void* /*reserved*/, void* /*userD
   }
   releaseLab();
   releaseShaderRenderer();
-  releaseRenderTargets();
+  releaseRenderTargets(appState);
   pageContextLost(measurementStopped);
   return EM_TRUE;
 }
@@ -419,7 +419,7 @@ EM_BOOL onContextRestored(int /*eventType*/, const void* /*reserved*/, void* /*u
   const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_get_current_context();
   enableExtensions(context);
   std::cout << "WebGL context restored: the renderer is built again." << std::endl;
-  if (!createShaderRenderer(ShaderDialect::es3)) {
+  if (!createShaderRenderer(ShaderDialect::es3, appState)) {
     pageFailed("This WebGL 2 lacks what the renderer needs");
     return EM_TRUE;
   }
@@ -492,7 +492,7 @@ EMSCRIPTEN_KEEPALIVE void msaaCubeFitCanvas() { fitCanvasToLayout(); }
 
 // The last off-screen image, RGBA rows bottom first, renderTargetSize square.
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* msaaCubeReadRenderTexture() {
-  readRenderTexture(renderTexturePixels);
+  readRenderTexture(appState, renderTexturePixels);
   return renderTexturePixels;
 }
 

@@ -148,19 +148,19 @@ class FrameTest : public ::testing::Test {
     setUpGlState();
     createRenderTexture();
     test_support::StdoutCapture quiet;
-    createRenderTargets();
+    createRenderTargets(appState);
   }
 
   void TearDown() override {
     appState.fboSupported = fboSupportedByDriver;
-    releaseRenderTargets();
+    releaseRenderTargets(appState);
     resetAppState();
     appState.fboSupported = fboSupportedByDriver;
   }
 
   Image renderModel(bool msaaEnabled, float seconds = 0.0f) {
     appState.msaaEnabled = msaaEnabled;
-    renderToTexture(fixedFunctionRenderer, modelTurnAt(seconds));
+    renderToTexture(fixedFunctionRenderer, appState, modelTurnAt(seconds));
     return test_support::readTextureImage(appState.renderTexture);
   }
 

@@ -40,7 +40,7 @@ class LabWindowTest : public ::testing::Test {
     glutInitContextProfile(GLUT_COMPATIBILITY_PROFILE);
     appState.windowWidth = glutGet(GLUT_WINDOW_WIDTH);
     appState.windowHeight = glutGet(GLUT_WINDOW_HEIGHT);
-    built = loadShaderEntryPoints() && createShaderRenderer(ShaderDialect::desktopCore) &&
+    built = loadShaderEntryPoints() && createShaderRenderer(ShaderDialect::desktopCore, targets) &&
             createTextOverlay(ShaderDialect::desktopCore);
     if (built) {
       DriverCaps caps;
@@ -55,7 +55,7 @@ class LabWindowTest : public ::testing::Test {
     releaseLab();
     releaseTextOverlay();
     releaseShaderRenderer();
-    releaseRenderTargets();
+    releaseRenderTargets(targets);
     glutDestroyWindow(coreWindow);
     glutSetWindow(compatibilityWindow);
     appState = *savedState;
@@ -80,7 +80,7 @@ class LabWindowTest : public ::testing::Test {
   static Image offscreenImage(int mode, const ModelTurn& turn) {
     setLabModeA(mode);
     renderLabOffscreen(turn);
-    return test_support::readTextureImage(appState.renderTexture);
+    return test_support::readTextureImage(targets.renderTexture);
   }
 
   // The window as the frame leaves it before the swap, `width` wide.
@@ -96,6 +96,8 @@ class LabWindowTest : public ::testing::Test {
 
   static inline int compatibilityWindow = 0;
   static inline int coreWindow = 0;
+  // The core window's own render targets, beside the program's in appState.
+  static inline RenderTargets targets{};
   static inline bool built = false;
   static inline AppState* savedState = nullptr;
 };

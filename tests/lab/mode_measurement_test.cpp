@@ -82,7 +82,7 @@ TEST_F(ModeMeasurementTest, EveryModesSceneErrorLiesBetweenOffsAndTheReferencesA
 
 TEST_F(ModeMeasurementTest, TheFiguresDoNotDependOnTheProgramsStateWhichComesBackAfter) {
   const ModeMeasurementReport first = report();
-  const GLuint msaaFramebuffer = appState.msaaFramebuffer;
+  const GLuint msaaFramebuffer = targets.msaaFramebuffer;
   appState.drawMode = 1;  // wireframe
   setLabModeA(aaSsaa3);
   labState.shown = false;
@@ -90,7 +90,7 @@ TEST_F(ModeMeasurementTest, TheFiguresDoNotDependOnTheProgramsStateWhichComesBac
   EXPECT_EQ(appState.drawMode, 1);
   EXPECT_EQ(labState.mode[labHalfA], aaSsaa3);
   EXPECT_FALSE(labState.shown);
-  EXPECT_EQ(appState.msaaFramebuffer, msaaFramebuffer);
+  EXPECT_EQ(targets.msaaFramebuffer, msaaFramebuffer);
   appState.drawMode = 0;
   ASSERT_EQ(again.modes.size(), first.modes.size());
   for (std::size_t index = 0; index < first.modes.size(); ++index) {
