@@ -21,8 +21,7 @@ GLuint makeTargetRenderbuffer(GLenum format, GLsizei samples) {
 }  // namespace
 
 std::string samplesAboveMaximumProblem() {
-  GLint maximum = 0;
-  glGetIntegerv(GL_MAX_SAMPLES, &maximum);
+  const GLint maximum = maxSamples();
   if (appState.msaaSamples <= maximum) return "";
   return "--samples " + std::to_string(appState.msaaSamples) + ": the driver grants at most " +
          std::to_string(maximum) + (maximum == 1 ? " sample" : " samples");

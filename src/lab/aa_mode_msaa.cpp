@@ -8,6 +8,7 @@
 
 #include "frame/app_state.h"
 #include "frame/render_targets.h"
+#include "gl/renderbuffer.h"
 #include "lab/aa_mode.h"
 #include "lab/lab_entry_points.h"
 
@@ -16,8 +17,7 @@ namespace {
 bool multisampleAvailable(const AaDriver& /*driver*/, char* reason, std::size_t size) {
   const AppState& state = appState;
   if (state.msaaAvailable) return true;
-  GLint maximum = 0;
-  glGetIntegerv(GL_MAX_SAMPLES, &maximum);
+  const GLint maximum = maxSamples();
   if (state.msaaSamples > maximum) {
     std::snprintf(reason, size, "%d samples asked, the driver grants at most %d",
                   state.msaaSamples, maximum);

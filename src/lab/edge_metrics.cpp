@@ -9,39 +9,25 @@ double edgeErrorBound(int samplesPerPixel) {
   return 0.333 * std::pow(0.6, std::log2(static_cast<double>(std::max(samplesPerPixel, 1))));
 }
 
-bool partlyCovered(const ReferencePixel& pixel) {
-  // The reference holds averages of 256 samples of 0 or 1: a solid pixel is exactly 0 or 1.
-  const auto solid = [&](double value) {
-    return std::all_of(std::begin(pixel.rgb), std::end(pixel.rgb),
-                       [value](double channel) { return std::abs(channel - value) < 1e-9; });
-  };
-  return !solid(0.0) && !solid(1.0);
-}
-
 PatternError patternError(const std::uint8_t* pixels, std::size_t bytesPerPixel,
                           const std::vector<ReferencePixel>& reference, int imageSize) {
   PatternError error;
-  double partialSum = 0.0;
+  // The partly covered pixels are the reference's mixed ones, as for the scene.
+  error.partialPixels = mixedPixelCount(reference);
+  error.partialRms = edgeError(pixels, bytesPerPixel, reference, imageSize);
   double wholeSum = 0.0;
   const auto count = static_cast<std::size_t>(imageSize) * imageSize;
   for (std::size_t index = 0; index < count; ++index) {
     const ReferencePixel& wanted = reference[index];
     const std::uint8_t* got = pixels + index * bytesPerPixel;
-    const bool partial = partlyCovered(wanted);
     for (int channel = 0; channel < 3; ++channel) {
       const double difference = got[channel] / 255.0 - wanted.rgb[channel];
       wholeSum += difference * difference;
-      if (partial) {
-        partialSum += difference * difference;
-      } else {
+      if (!wanted.mixed) {
         const int steps = static_cast<int>(std::lround(std::abs(difference) * 255.0));
         error.solidLargestSteps = std::max(error.solidLargestSteps, steps);
       }
     }
-    error.partialPixels += partial ? 1 : 0;
-  }
-  if (error.partialPixels > 0) {
-    error.partialRms = std::sqrt(partialSum / (3.0 * error.partialPixels));
   }
   const double meanSquare = wholeSum / (3.0 * static_cast<double>(count));
   error.psnrDb = meanSquare > 0.0 ? 10.0 * std::log10(1.0 / meanSquare)

@@ -1,6 +1,6 @@
 // How far an anti-aliased image of the edge pattern lies from its 16 x 16 supersampled
 // reference, in the form multisampling is commonly judged by: the RMS error over the
-// partly covered pixels alone (those whose reference is neither black nor white), the
+// partly covered pixels alone (the reference's mixed ones: edgeError), the
 // largest error on the fully covered and the empty ones (which every method must get
 // right, to within one step), and PSNR over the whole image. The accepted bound for the
 // RMS falls with the samples per pixel: about a third without anti-aliasing, times 0.6
@@ -32,5 +32,3 @@ struct PatternError {
 PatternError patternError(const std::uint8_t* pixels, std::size_t bytesPerPixel,
                           const std::vector<ReferencePixel>& reference, int imageSize);
 
-// Whether a reference pixel is partly covered: neither all 0 nor all 1.
-bool partlyCovered(const ReferencePixel& pixel);

@@ -91,8 +91,7 @@ void deleteMultisampleFramebuffer(GLuint framebuffer, const GLuint renderbuffers
 // Every count from 2 to GL_MAX_SAMPLES asked once; the distinct ones granted, rising.
 std::vector<int> grantedCounts() {
   std::vector<int> counts;
-  GLint maximum = 0;
-  glGetIntegerv(GL_MAX_SAMPLES, &maximum);
+  const GLint maximum = maxSamples();
   for (int asked = 2; asked <= maximum; ++asked) {
     GLuint renderbuffers[2] = {};
     GLint granted = 0;

@@ -24,6 +24,7 @@ std::vector<ReferencePixel> halfColumnReference() {
   for (int y = 0; y < size; ++y) {
     for (int x = 0; x < size; ++x) {
       reference.push_back(grey(x < edgeColumn ? 0.0 : x == edgeColumn ? 0.5 : 1.0));
+      reference.back().mixed = x == edgeColumn;
     }
   }
   return reference;
@@ -97,14 +98,19 @@ TEST(EdgeMetricsTest, AnImageThatIsTheReferenceHasInfinitePsnrAndNoError) {
   EXPECT_TRUE(std::isinf(error.psnrDb));
 }
 
-TEST(EdgeMetricsTest, OnlyAllBlackOrAllWhiteIsSolid) {
-  EXPECT_FALSE(partlyCovered(grey(0.0)));
-  EXPECT_FALSE(partlyCovered(grey(1.0)));
-  EXPECT_TRUE(partlyCovered(grey(1.0 / 256)));
-  EXPECT_TRUE(partlyCovered(grey(255.0 / 256)));
-  ReferencePixel mixed = grey(1.0);
-  mixed.rgb[2] = 0.0;
-  EXPECT_TRUE(partlyCovered(mixed));
+// Partly covered means what it means for the scene's error: the reference's block held
+// both background and pattern, whatever its average.
+TEST(EdgeMetricsTest, OnlyTheReferencesMixedPixelsArePartlyCovered) {
+  std::vector<ReferencePixel> reference = halfColumnReference();
+  reference[0] = grey(1.0 / 256);  // not mixed: a solid pixel, one step off in the image
+  reference[1] = grey(1.0);
+  reference[1].mixed = true;
+  const PatternError error = measure(image(edgeColumn, 128));
+  const PatternError marked = patternError(image(edgeColumn, 128).data(), 3, reference, size);
+  EXPECT_EQ(marked.partialPixels, error.partialPixels + 1);
+  EXPECT_EQ(marked.solidLargestSteps, 1);
+  EXPECT_NEAR(marked.partialRms,
+              edgeError(image(edgeColumn, 128).data(), 3, reference, size), 1e-15);
 }
 
 TEST(EdgeMetricsTest, TheBoundFallsBySixTenthsADoubling) {
