@@ -1,5 +1,5 @@
 // The edge error of the off-screen image against a 16 x 16 supersampled reference of the
-// same turn (inspect/supersampled_reference.h), drawn by the fixed-function renderer.
+// same turn (lab/supersampled_reference.h), drawn by the fixed-function renderer.
 #include "edge_quality.h"
 
 #include <GL/gl.h>

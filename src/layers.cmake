@@ -1,8 +1,8 @@
 # The layers of src/, bottom to top: a folder and a library each. A layer includes from and
 # links to the layers it uses, and those they use in turn, and no other; each layer it uses
 # stands on a lower level, so layers of one level (scene and inspect; fixed, probe and
-# shader; desktop and web) never reach each other. CMakeLists.txt makes the libraries from this
-# table, and cmake/check_layers.cmake, a test of the suite, holds every #include to it.
+# shader; desktop and web) never reach each other. CMakeLists.txt makes the libraries from
+# this table, and cmake/check_layers.cmake, a test of the suite, holds every #include to it.
 #
 #   level layer    uses
 set(MSAA_CUBE_LAYERS

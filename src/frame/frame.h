@@ -33,8 +33,9 @@ void renderToTexture(const FrameRenderer& renderer, const RenderTargets& targets
 void drawWindowPass(const FrameRenderer& renderer);
 
 // A frame but for what the front end adds: the off-screen pass into the program's render
-// targets (appState's) at the animation's current turn, timed into appState.renderToTextureMs, then the window pass. The span covers
-// issuing the pass, not its completion: nothing waits for the GL here. Without
-// framebuffer objects there is no target to draw the model into: only the timing runs,
-// and the texture keeps whatever the driver gave it.
+// targets (appState's) at the animation's current turn, timed into
+// appState.renderToTextureMs, then the window pass. The span covers issuing the pass, not
+// its completion: nothing waits for the GL here. Without framebuffer objects there is no
+// target to draw the model into: only the timing runs, and the texture keeps whatever the
+// driver gave it.
 void drawFrame(const FrameRenderer& renderer);

@@ -1,6 +1,6 @@
 // The anti-aliasing modes of the lab as data: their names, what each stands for in samples
 // per pixel, and the state of the lab (mode A and mode B, the compare view, the loupe).
-// The shader renderer draws them (shader/aa_mode.h); the front ends read and change this.
+// The lab draws them (lab/aa_mode.h); the front ends read and change this.
 #pragma once
 
 #include <cstddef>

@@ -1,5 +1,5 @@
-// The edge pattern (scene/edge_pattern.h) drawn with shaders: cleared to white, its
-// triangles black, at any size. A subject of the anti-aliasing modes (shader/aa_mode.h)
+// The edge pattern (lab/edge_pattern.h) drawn with shaders: cleared to white, its
+// triangles black, at any size. A subject of the anti-aliasing modes (lab/aa_mode.h)
 // and of the supersampled reference, so every mode draws it exactly as it draws the model.
 #pragma once
 

@@ -1,5 +1,5 @@
 // The anti-aliasing lab of the shader renderer: the off-screen pass of each half in its
-// mode (frame/aa_modes.h), the compare view's two halves with a divider, the loupe, and
+// mode (lab/aa_modes.h), the compare view's two halves with a divider, the loupe, and
 // the lines that say what each half costs.
 #pragma once
 

@@ -95,7 +95,8 @@ class ShaderRendererTest : public ::testing::Test {
     glutInitContextVersion(1, 0);
     glutInitContextProfile(GLUT_COMPATIBILITY_PROFILE);
     loadedEntryPoints = loadShaderEntryPoints();
-    builtRenderer = loadedEntryPoints && createShaderRenderer(ShaderDialect::desktopCore, shaderTargets);
+    builtRenderer =
+        loadedEntryPoints && createShaderRenderer(ShaderDialect::desktopCore, shaderTargets);
 
     std::cout.rdbuf(previous);
     glutSetWindow(compatibilityWindow);
