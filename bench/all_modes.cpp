@@ -5,8 +5,8 @@
 #include "core_window.h"
 #include "gl/driver_caps.h"
 #include "image/whole_file.h"
-#include "shader/lab.h"
-#include "shader/mode_measurement.h"
+#include "lab/lab.h"
+#include "lab/mode_measurement.h"
 
 #ifndef MSAA_CUBE_VERSION
 #error "MSAA_CUBE_VERSION comes from the build (the CMake project version)"

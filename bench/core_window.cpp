@@ -30,7 +30,6 @@ void noteCoreSize(int width, int height) {
 
 CoreWindow::CoreWindow()
     : programWindow(glutGetWindow()),
-      programTargets(currentRenderTargetIds()),
       programMsaa(appState.msaaAvailable) {
   glutInitContextVersion(3, 3);
   glutInitContextProfile(GLUT_CORE_PROFILE);
@@ -41,31 +40,29 @@ CoreWindow::CoreWindow()
   glutReshapeFunc(noteCoreSize);
   std::ostringstream quiet;
   std::streambuf* previous = std::cout.rdbuf(quiet.rdbuf());
-  renderersBuilt = loadShaderEntryPoints() && createShaderRenderer(ShaderDialect::desktopCore) &&
+  renderersBuilt = loadShaderEntryPoints() &&
+                   createShaderRenderer(ShaderDialect::desktopCore, renderTargets) &&
                    createTextOverlay(ShaderDialect::desktopCore);
   std::cout.rdbuf(previous);
   heldBackOutput = quiet.str();
-  targets = currentRenderTargetIds();
 }
 
 CoreWindow::~CoreWindow() {
   use();
   releaseTextOverlay();
   releaseShaderRenderer();
-  releaseRenderTargets();
+  releaseRenderTargets(renderTargets);
   glutDestroyWindow(window);
   useProgramWindow();
 }
 
 void CoreWindow::use() const {
   glutSetWindow(window);
-  useRenderTargetIds(targets);
   appState.msaaEnabled = programMsaa;
 }
 
 void CoreWindow::useProgramWindow() const {
   glutSetWindow(programWindow);
-  useRenderTargetIds(programTargets);
   appState.msaaEnabled = programMsaa;
 }
 

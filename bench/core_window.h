@@ -27,7 +27,10 @@ class CoreWindow {
   bool built() const { return renderersBuilt; }
   const std::string& buildOutput() const { return heldBackOutput; }
 
-  // Makes this window current with its targets in place; useProgramWindow the other one.
+  // This window's own render targets, which its shader renderer draws with.
+  const RenderTargets& targets() const { return renderTargets; }
+
+  // Makes this window current; useProgramWindow the other one.
   void use() const;
   void useProgramWindow() const;
 
@@ -38,8 +41,7 @@ class CoreWindow {
  private:
   int programWindow = 0;
   int window = 0;
-  RenderTargetIds programTargets{};
-  RenderTargetIds targets{};
+  RenderTargets renderTargets;
   bool programMsaa = false;
   bool renderersBuilt = false;
   std::string heldBackOutput;

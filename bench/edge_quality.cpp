@@ -1,5 +1,5 @@
 // The edge error of the off-screen image against a 16 x 16 supersampled reference of the
-// same turn (inspect/supersampled_reference.h), drawn by the fixed-function renderer.
+// same turn (lab/supersampled_reference.h), drawn by the fixed-function renderer.
 #include "edge_quality.h"
 
 #include <GL/gl.h>
@@ -9,9 +9,9 @@
 
 #include "fixed/renderer.h"
 #include "gl/extension_entry_points.h"
-#include "inspect/supersampled_reference.h"
+#include "lab/mode_measurement.h"
+#include "lab/supersampled_reference.h"
 #include "offscreen_image.h"
-#include "shader/mode_measurement.h"
 
 namespace bench {
 

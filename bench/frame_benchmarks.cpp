@@ -108,7 +108,7 @@ void warmUp(Call call) {
 // The off-screen pass as the render targets and the MSAA switch stand.
 void timeOffscreenPass(benchmark::State& state) {
   const ModelTurn turn = modelTurnAt(benchmarkTurnSeconds);
-  warmUp([&turn] { renderToTexture(fixedFunctionRenderer, turn); });
+  warmUp([&turn] { renderToTexture(fixedFunctionRenderer, appState, turn); });
 
   const bool timeGpu = timer->available();
   std::uint64_t allocations = 0;
@@ -119,7 +119,7 @@ void timeOffscreenPass(benchmark::State& state) {
     const Clock::time_point start = Clock::now();
     {
       const AllocationSpan span;
-      renderToTexture(fixedFunctionRenderer, turn);
+      renderToTexture(fixedFunctionRenderer, appState, turn);
       allocations += span.allocations();
     }
     const Clock::time_point issued = Clock::now();

@@ -5,7 +5,7 @@
 
 #include <GL/glext.h>
 
-#include "gl/lab_entry_points.h"
+#include "lab/lab_entry_points.h"
 
 namespace bench {
 

@@ -11,7 +11,7 @@ RgbImage renderOffscreenImage(const ModelTurn& turn, bool msaaEnabled) {
   AppState& state = appState;
   const bool previous = state.msaaEnabled;
   state.msaaEnabled = msaaEnabled;
-  renderToTexture(fixedFunctionRenderer, turn);
+  renderToTexture(fixedFunctionRenderer, appState, turn);
   state.msaaEnabled = previous;
 
   RgbImage image;

@@ -89,7 +89,7 @@ bool resizeProgramWindow(int width, int height) {
 void pumpWindowEvents() { glutMainLoopEvent(); }
 
 void closeProgramWindow() {
-  releaseRenderTargets();
+  releaseRenderTargets(appState);
   if (windowId != 0) glutDestroyWindow(windowId);
   windowId = 0;
   glutMainLoopEvent();

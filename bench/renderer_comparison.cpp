@@ -12,14 +12,14 @@
 #include "core_window.h"
 #include "desktop/startup.h"
 #include "fixed/renderer.h"
-#include "frame/aa_modes.h"
 #include "frame/app_state.h"
-#include "frame/lab_controls.h"
 #include "gl/driver_caps.h"
 #include "gpu_timer.h"
+#include "lab/aa_modes.h"
+#include "lab/lab.h"
+#include "lab/lab_controls.h"
+#include "lab/pass_timer.h"
 #include "program_window.h"
-#include "shader/lab.h"
-#include "shader/pass_timer.h"
 #include "shader/renderer.h"
 
 namespace bench {
@@ -167,7 +167,7 @@ void printRendererComparison(std::ostream& out, int frames) {
         printRow(out, "fixed-function", size,
                  measure(
                      [&turn] {
-                       renderToTexture(fixedFunctionRenderer, turn);
+                       renderToTexture(fixedFunctionRenderer, appState, turn);
                        drawWindowPass(fixedFunctionRenderer);
                      },
                      fixedTimer, frames));
@@ -177,8 +177,8 @@ void printRendererComparison(std::ostream& out, int frames) {
       if (core.resize(size.width, size.height)) {
         printRow(out, "shaders (core)", size,
                  measure(
-                     [&turn] {
-                       renderToTexture(shaderRenderer, turn);
+                     [&turn, &core] {
+                       renderToTexture(shaderRenderer, core.targets(), turn);
                        drawWindowPass(shaderRenderer);
                      },
                      coreTimer, frames));

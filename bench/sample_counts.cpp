@@ -13,6 +13,7 @@
 #include "edge_quality.h"
 #include "fixed/state.h"
 #include "frame/app_state.h"
+#include "gl/renderbuffer.h"
 
 namespace bench {
 
@@ -22,10 +23,10 @@ bool useSampleCount(int asked) {
   if (!appState.fboSupported) return false;
   std::ostringstream quiet;
   std::streambuf* previous = std::cout.rdbuf(quiet.rdbuf());
-  releaseRenderTargets();
+  releaseRenderTargets(appState);
   appState.msaaSamples = asked;
   createRenderTexture();
-  createRenderTargets();
+  createRenderTargets(appState);
   std::cout.rdbuf(previous);
   return appState.msaaAvailable;
 }
@@ -33,8 +34,7 @@ bool useSampleCount(int asked) {
 std::vector<GrantedCount> findGrantedCounts() {
   std::vector<GrantedCount> counts;
   if (!appState.fboSupported) return counts;
-  GLint maximum = 0;
-  glGetIntegerv(GL_MAX_SAMPLES, &maximum);
+  const GLint maximum = maxSamples();
   for (int asked = 1; asked <= maximum; ++asked) {
     if (!useSampleCount(asked)) continue;
     const int samples = appState.msaaGrantedSamples;

@@ -14,9 +14,9 @@
 #include <type_traits>
 #include <variant>
 
-#include "frame/aa_modes.h"
 #include "frame/app_state.h"
 #include "image/whole_file.h"
+#include "lab/aa_modes.h"
 
 #ifndef MSAA_CUBE_VERSION
 #error "MSAA_CUBE_VERSION comes from the build (the CMake project version)"

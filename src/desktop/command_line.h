@@ -13,7 +13,7 @@ enum class Renderer {
   core,           // the shader renderer in a GL 3.3 core-profile context
 };
 
-// A mode of the anti-aliasing lab by its name (frame/aa_modes.h), checked once all the
+// A mode of the anti-aliasing lab by its name (lab/aa_modes.h), checked once all the
 // options are read; empty when not given.
 struct ModeName {
   std::string name;

@@ -11,15 +11,15 @@
 #include "desktop/command_line.h"
 #include "desktop/display.h"
 #include "desktop/input.h"
-#include "frame/aa_modes.h"
 #include "frame/app_state.h"
-#include "frame/lab_controls.h"
 #include "frame/render_targets.h"
 #include "gl/driver_caps.h"
 #include "gl/loader.h"
 #include "gl/shader_entry_points.h"
+#include "lab/aa_modes.h"
+#include "lab/lab.h"
+#include "lab/lab_controls.h"
 #include "platform/context.h"
-#include "shader/lab.h"
 #include "shader/renderer.h"
 #include "shader/shader_renderer.h"
 #include "shader/text_overlay.h"
@@ -40,7 +40,7 @@ void startUpCore(int argc, char** argv, const StartUpOptions& options) {
   // After setUpWindow's own release, so this one runs first at exit: the program and
   // buffers go before the render targets, while the context is still current.
   std::atexit(releaseCoreRenderer);
-  useRenderer(shaderRenderer);
+  useRenderer(labRenderer);
   glutReshapeFunc(onReshapeCore);
   glutKeyboardFunc(onKeyCore);
   glutSpecialFunc(onSpecialKeyCore);
@@ -58,7 +58,7 @@ void startUpCore(int argc, char** argv, const StartUpOptions& options) {
     const std::string problem = samplesAboveMaximumProblem();
     if (!problem.empty()) exitRefusingForThisDriver(problem);
   }
-  if (!createShaderRenderer(ShaderDialect::desktopCore)) std::exit(1);
+  if (!createShaderRenderer(ShaderDialect::desktopCore, appState)) std::exit(1);
   if (!createTextOverlay(ShaderDialect::desktopCore)) std::exit(1);
   createLab(desktopAaDriver(caps));
 }

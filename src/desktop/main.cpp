@@ -26,9 +26,9 @@
 #include "desktop/startup.h"
 #include "frame/app_state.h"
 #include "gl/driver_caps.h"
-#include "inspect/multisample_probe.h"
-#include "inspect/probe_json.h"
-#include "inspect/sample_position_picture.h"
+#include "probe/multisample_probe.h"
+#include "probe/probe_json.h"
+#include "probe/sample_position_picture.h"
 
 namespace {
 

@@ -69,7 +69,7 @@ void startUp(int argc, char** argv, const StartUpOptions& options) {
       const std::string problem = samplesAboveMaximumProblem();
       if (!problem.empty()) exitRefusingForThisDriver(problem);
     }
-    createRenderTargets();
+    createRenderTargets(appState);
   } else {
     // The cube is still drawn and turned, with a texture that never receives an image.
     appState.msaaEnabled = false;
@@ -90,7 +90,7 @@ void setUpWindow(int argc, char** argv, const StartUpOptions& options) {
   // freeglut registers its own teardown, which destroys the window and its context, at
   // exit from inside glutInit. At-exit functions run in reverse order, so only a release
   // registered after it finds the context still current when Escape ends the process.
-  std::atexit(releaseRenderTargets);
+  std::atexit([] { releaseRenderTargets(appState); });
 
   glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH | GLUT_STENCIL);
   // Requested after glutInit, so a -geometry option on the command line is overridden.

@@ -56,6 +56,7 @@ void drawInfoOverlay() {
   if (!windowHasArea()) return;
   beginOverlay();
   InfoOverlayText text;
+  formatInfoLines(text);
   for (const OverlayLine& line : layOutInfoOverlay(text, lineHeight)) {
     drawText2D(line.text, line.x, line.y, line.colour, overlayFont());
   }

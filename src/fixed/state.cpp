@@ -51,7 +51,7 @@ void setUpLight() {
   glEnable(GL_LIGHT0);
 }
 
-void createRenderTexture() { makeRenderTexture(/*generateMipmapsOnUpload=*/true); }
+void createRenderTexture() { makeRenderTexture(appState, /*generateMipmapsOnUpload=*/true); }
 
 void applyDrawMode(int mode) {
   glPolygonMode(GL_FRONT_AND_BACK, polygonModes[mode]);

@@ -13,7 +13,22 @@ inline constexpr GLsizei renderTargetSize = 256;
 // The sample count asked for the multisample renderbuffers unless --samples says otherwise.
 inline constexpr std::int32_t defaultMsaaSamples = 4;
 
-struct AppState {
+// The off-screen render targets' GL names: the render texture, the multisample
+// framebuffer with its colour and depth renderbuffers, and the render texture's framebuffer
+// with its depth renderbuffer (frame/render_targets.h makes and releases them). A value:
+// start-up makes the program's, which AppState holds under these names, and a second
+// context (a core-profile window beside the program's) makes its own.
+struct RenderTargets {
+  GLuint renderTexture = 0;
+  GLuint msaaFramebuffer = 0;
+  GLuint msaaColorRenderbuffer = 0;
+  GLuint msaaDepthRenderbuffer = 0;
+  GLuint textureFramebuffer = 0;
+  GLuint textureDepthRenderbuffer = 0;
+};
+
+// The program's state, its render targets (appState.renderTexture, ...) included.
+struct AppState : RenderTargets {
   std::int32_t windowWidth = 800;
   std::int32_t windowHeight = 600;
   float cameraDistance = 3.0f;
@@ -31,12 +46,6 @@ struct AppState {
   bool msaaAvailable = false;
   // The sample count of the multisample colour renderbuffer, once msaaAvailable.
   std::int32_t msaaGrantedSamples = 0;
-  GLuint renderTexture = 0;
-  GLuint msaaFramebuffer = 0;
-  GLuint msaaColorRenderbuffer = 0;
-  GLuint msaaDepthRenderbuffer = 0;
-  GLuint textureFramebuffer = 0;
-  GLuint textureDepthRenderbuffer = 0;
   float renderToTextureMs = 0.0f;
   // The frame-rate overlay: frames since its last update, the stopwatch of that span and
   // the text it shows. The stopwatch is never started before its first reading, which

@@ -5,10 +5,11 @@
 #include "frame/render_targets.h"
 #include "frame/turn_clock.h"
 
-void renderToTexture(const FrameRenderer& renderer, const ModelTurn& turn) {
-  const AppState& state = appState;
-  renderer.drawModel(state.msaaEnabled ? state.msaaFramebuffer : state.textureFramebuffer, turn);
-  finishRenderToTexture();
+void renderToTexture(const FrameRenderer& renderer, const RenderTargets& targets,
+                     const ModelTurn& turn) {
+  renderer.drawModel(appState.msaaEnabled ? targets.msaaFramebuffer : targets.textureFramebuffer,
+                     turn);
+  finishRenderToTexture(targets);
 }
 
 void drawWindowPass(const FrameRenderer& renderer) {
@@ -24,7 +25,7 @@ void drawFrame(const FrameRenderer& renderer) {
     if (renderer.renderOffscreen != nullptr) {
       renderer.renderOffscreen(turn);
     } else {
-      renderToTexture(renderer, turn);
+      renderToTexture(renderer, state, turn);
     }
   }
   state.renderStopwatch.stop();

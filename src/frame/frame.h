@@ -5,6 +5,7 @@
 
 #include <GL/gl.h>
 
+#include "frame/app_state.h"
 #include "frame/model_turn.h"
 
 // What a renderer draws of a frame.
@@ -22,17 +23,19 @@ struct FrameRenderer {
   void (*renderOffscreen)(const ModelTurn& turn) = nullptr;
 };
 
-// The off-screen pass alone: the model turned by `turn` into the render texture, through
-// the multisample framebuffer and a resolve blit when MSAA is on, then its mipmaps.
-// Needs framebuffer objects. Leaves the window's framebuffer bound.
-void renderToTexture(const FrameRenderer& renderer, const ModelTurn& turn);
+// The off-screen pass alone: the model turned by `turn` into the render texture of
+// `targets`, through their multisample framebuffer and a resolve blit when MSAA is on,
+// then its mipmaps. Needs framebuffer objects. Leaves the window's framebuffer bound.
+void renderToTexture(const FrameRenderer& renderer, const RenderTargets& targets,
+                     const ModelTurn& turn);
 
 // The window pass: the cube, then the texts.
 void drawWindowPass(const FrameRenderer& renderer);
 
-// A frame but for what the front end adds: the off-screen pass at the animation's current
-// turn, timed into appState.renderToTextureMs, then the window pass. The span covers
-// issuing the pass, not its completion: nothing waits for the GL here. Without
-// framebuffer objects there is no target to draw the model into: only the timing runs,
-// and the texture keeps whatever the driver gave it.
+// A frame but for what the front end adds: the off-screen pass into the program's render
+// targets (appState's) at the animation's current turn, timed into
+// appState.renderToTextureMs, then the window pass. The span covers issuing the pass, not
+// its completion: nothing waits for the GL here. Without framebuffer objects there is no
+// target to draw the model into: only the timing runs, and the texture keeps whatever the
+// driver gave it.
 void drawFrame(const FrameRenderer& renderer);

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "frame/aa_modes.h"
 #include "frame/app_state.h"
 
 namespace {
@@ -43,23 +42,12 @@ bool countFrameForRate() {
 
 void formatInfoLines(InfoOverlayText& text) {
   const AppState& state = appState;
-  const LabState& lab = labState;
-  // The plain program's MSAA switch says nothing of what the lab draws.
-  if (lab.shown) {
-    formatLabSummaryLine(text.msaa, sizeof text.msaa, shownMsaaSamples(state));
-  } else {
-    formatMsaaLine(text.msaa, sizeof text.msaa, shownMsaaSamples(state), state.msaaEnabled);
-  }
-  if (lab.shown && lab.compare) {
-    formatBothHalvesTimeLine(text.renderTime, sizeof text.renderTime, state.renderToTextureMs);
-  } else {
-    formatRenderTimeLine(text.renderTime, sizeof text.renderTime, state.renderToTextureMs);
-  }
+  formatMsaaLine(text.msaa, sizeof text.msaa, shownMsaaSamples(state), state.msaaEnabled);
+  formatRenderTimeLine(text.renderTime, sizeof text.renderTime, state.renderToTextureMs);
 }
 
-std::array<OverlayLine, 3> layOutInfoOverlay(InfoOverlayText& text, int lineHeight) {
+std::array<OverlayLine, 3> layOutInfoOverlay(const InfoOverlayText& text, int lineHeight) {
   const AppState& state = appState;
-  formatInfoLines(text);
   return {{{text.msaa, 1, state.windowHeight - lineHeight, white},
            {text.renderTime, 1, state.windowHeight - 2 * lineHeight, white},
            {keyHint, 1, 1, white}}};

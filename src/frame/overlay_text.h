@@ -31,14 +31,13 @@ struct InfoOverlayText {
   char renderTime[64];
 };
 
-// The overlay's first two lines: the MSAA line and the pass time; once the lab is shown,
-// what it draws (formatLabSummaryLine) and, in the compare view, the pass time labelled as
-// both halves'.
+// The plain program's first two lines: the MSAA line and the pass time. The lab writes
+// its own (lab/aa_modes.h).
 void formatInfoLines(InfoOverlayText& text);
 
-// The info overlay for a font `lineHeight` pixels high: the two lines above and the key
-// hint, white, at the left edge, the first two formatted into `text`.
-std::array<OverlayLine, 3> layOutInfoOverlay(InfoOverlayText& text, int lineHeight);
+// The info overlay for a font `lineHeight` pixels high: the two lines of `text` and the
+// key hint, white, at the left edge.
+std::array<OverlayLine, 3> layOutInfoOverlay(const InfoOverlayText& text, int lineHeight);
 
 // The frame rate, yellow, at the top right for a font of `characterWidth` x `lineHeight`
 // cells.

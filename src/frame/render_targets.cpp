@@ -21,34 +21,33 @@ GLuint makeTargetRenderbuffer(GLenum format, GLsizei samples) {
 }  // namespace
 
 std::string samplesAboveMaximumProblem() {
-  GLint maximum = 0;
-  glGetIntegerv(GL_MAX_SAMPLES, &maximum);
+  const GLint maximum = maxSamples();
   if (appState.msaaSamples <= maximum) return "";
   return "--samples " + std::to_string(appState.msaaSamples) + ": the driver grants at most " +
          std::to_string(maximum) + (maximum == 1 ? " sample" : " samples");
 }
 
-void createRenderTargets(const RenderTargetFormats& formats) {
+void createRenderTargets(RenderTargets& targets, const RenderTargetFormats& formats) {
   const ExtensionEntryPoints& fbo = extensionEntryPoints;
   AppState& state = appState;
 
   // The framebuffer first, then its renderbuffers, then the attachments: the order in
   // which the program shows how a multisample target is put together.
-  state.msaaFramebuffer = makeBoundFramebuffer();
-  state.msaaColorRenderbuffer = makeTargetRenderbuffer(formats.colour, state.msaaSamples);
-  state.msaaDepthRenderbuffer = makeTargetRenderbuffer(formats.depth, state.msaaSamples);
-  attachRenderbuffers(state.msaaColorRenderbuffer, state.msaaDepthRenderbuffer);
+  targets.msaaFramebuffer = makeBoundFramebuffer();
+  targets.msaaColorRenderbuffer = makeTargetRenderbuffer(formats.colour, state.msaaSamples);
+  targets.msaaDepthRenderbuffer = makeTargetRenderbuffer(formats.depth, state.msaaSamples);
+  attachRenderbuffers(targets.msaaColorRenderbuffer, targets.msaaDepthRenderbuffer);
 
-  state.textureFramebuffer = makeBoundFramebuffer();
-  state.textureDepthRenderbuffer = makeTargetRenderbuffer(formats.depth, 0);
+  targets.textureFramebuffer = makeBoundFramebuffer();
+  targets.textureDepthRenderbuffer = makeTargetRenderbuffer(formats.depth, 0);
   fbo.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
-                             state.renderTexture, 0);
+                             targets.renderTexture, 0);
   fbo.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
-                                state.textureDepthRenderbuffer);
+                                targets.textureDepthRenderbuffer);
 
   // Only the multisample framebuffer is reported; start-up goes on whatever the verdict.
-  printFramebufferAttachments(state.msaaFramebuffer);
-  state.msaaAvailable = reportFramebufferStatus(state.msaaFramebuffer);
+  printFramebufferAttachments(targets.msaaFramebuffer);
+  state.msaaAvailable = reportFramebufferStatus(targets.msaaFramebuffer);
   fbo.glBindFramebuffer(GL_FRAMEBUFFER, 0);
 
   // Drawing into an incomplete framebuffer fails on every frame: the model goes straight
@@ -59,7 +58,7 @@ void createRenderTargets(const RenderTargetFormats& formats) {
     return;
   }
   // Drivers round a request up to a count they support.
-  state.msaaGrantedSamples = renderbufferSamples(state.msaaColorRenderbuffer);
+  state.msaaGrantedSamples = renderbufferSamples(targets.msaaColorRenderbuffer);
   if (state.msaaGrantedSamples != state.msaaSamples) {
     std::cout << "Asked for " << state.msaaSamples
               << (state.msaaSamples == 1 ? " sample" : " samples") << ", the driver granted "
@@ -67,8 +66,8 @@ void createRenderTargets(const RenderTargetFormats& formats) {
   }
 }
 
-void makeRenderTexture(bool generateMipmapsOnUpload) {
-  appState.renderTexture =
+void makeRenderTexture(RenderTargets& targets, bool generateMipmapsOnUpload) {
+  targets.renderTexture =
       makeTargetTexture(renderTargetSize, GL_LINEAR, /*mipmapped=*/true, generateMipmapsOnUpload);
 }
 
@@ -89,19 +88,20 @@ GLuint makeTargetTexture(GLsizei size, GLenum filter, bool mipmapped,
   return texture;
 }
 
-void resolveMultisampleImage(GLuint framebuffer) {
+void resolveMultisampleImage(GLuint multisampleFramebuffer, GLuint framebuffer) {
   const ExtensionEntryPoints& fbo = extensionEntryPoints;
   // Only colour is copied; the texture framebuffer's depth is not needed.
-  fbo.glBindFramebuffer(GL_READ_FRAMEBUFFER, appState.msaaFramebuffer);
+  fbo.glBindFramebuffer(GL_READ_FRAMEBUFFER, multisampleFramebuffer);
   fbo.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
   fbo.glBlitFramebuffer(0, 0, renderTargetSize, renderTargetSize, 0, 0, renderTargetSize,
                         renderTargetSize, GL_COLOR_BUFFER_BIT, GL_LINEAR);
 }
 
-void finishRenderToTexture() {
-  const AppState& state = appState;
-  if (state.msaaEnabled) resolveMultisampleImage(state.textureFramebuffer);
-  finishTexturePass(state.renderTexture);
+void finishRenderToTexture(const RenderTargets& targets) {
+  if (appState.msaaEnabled) {
+    resolveMultisampleImage(targets.msaaFramebuffer, targets.textureFramebuffer);
+  }
+  finishTexturePass(targets.renderTexture);
 }
 
 void finishTexturePass(GLuint texture) {
@@ -112,48 +112,31 @@ void finishTexturePass(GLuint texture) {
   fbo.glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void readRenderTexture(std::uint8_t* pixels) {
-  extensionEntryPoints.glBindFramebuffer(GL_FRAMEBUFFER, appState.textureFramebuffer);
+void readRenderTexture(const RenderTargets& targets, std::uint8_t* pixels) {
+  extensionEntryPoints.glBindFramebuffer(GL_FRAMEBUFFER, targets.textureFramebuffer);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, renderTargetSize, renderTargetSize, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
   extensionEntryPoints.glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-RenderTargetIds currentRenderTargetIds() {
-  const AppState& s = appState;
-  return {s.renderTexture,         s.msaaFramebuffer,    s.msaaColorRenderbuffer,
-          s.msaaDepthRenderbuffer, s.textureFramebuffer, s.textureDepthRenderbuffer};
-}
-
-void useRenderTargetIds(const RenderTargetIds& ids) {
-  AppState& s = appState;
-  s.renderTexture = ids.renderTexture;
-  s.msaaFramebuffer = ids.msaaFramebuffer;
-  s.msaaColorRenderbuffer = ids.msaaColorRenderbuffer;
-  s.msaaDepthRenderbuffer = ids.msaaDepthRenderbuffer;
-  s.textureFramebuffer = ids.textureFramebuffer;
-  s.textureDepthRenderbuffer = ids.textureDepthRenderbuffer;
-}
-
-void releaseRenderTargets() {
-  AppState& state = appState;
+void releaseRenderTargets(RenderTargets& targets) {
   const bool contextCurrent = platform::hasCurrentContext();
   const ExtensionEntryPoints& fbo = extensionEntryPoints;
 
-  if (contextCurrent) glDeleteTextures(1, &state.renderTexture);
-  state.renderTexture = 0;
+  if (contextCurrent) glDeleteTextures(1, &targets.renderTexture);
+  targets.renderTexture = 0;
 
-  if (!state.fboSupported) return;
+  if (!appState.fboSupported) return;
   if (contextCurrent) {
-    fbo.glDeleteFramebuffers(1, &state.textureFramebuffer);
-    fbo.glDeleteFramebuffers(1, &state.msaaFramebuffer);
-    fbo.glDeleteRenderbuffers(1, &state.textureDepthRenderbuffer);
-    fbo.glDeleteRenderbuffers(1, &state.msaaColorRenderbuffer);
-    fbo.glDeleteRenderbuffers(1, &state.msaaDepthRenderbuffer);
+    fbo.glDeleteFramebuffers(1, &targets.textureFramebuffer);
+    fbo.glDeleteFramebuffers(1, &targets.msaaFramebuffer);
+    fbo.glDeleteRenderbuffers(1, &targets.textureDepthRenderbuffer);
+    fbo.glDeleteRenderbuffers(1, &targets.msaaColorRenderbuffer);
+    fbo.glDeleteRenderbuffers(1, &targets.msaaDepthRenderbuffer);
   }
-  state.textureFramebuffer = 0;
-  state.msaaFramebuffer = 0;
-  state.textureDepthRenderbuffer = 0;
-  state.msaaColorRenderbuffer = 0;
-  state.msaaDepthRenderbuffer = 0;
+  targets.textureFramebuffer = 0;
+  targets.msaaFramebuffer = 0;
+  targets.textureDepthRenderbuffer = 0;
+  targets.msaaColorRenderbuffer = 0;
+  targets.msaaDepthRenderbuffer = 0;
 }

@@ -50,3 +50,9 @@ GLint renderbufferSamples(GLuint renderbuffer) {
   fbo.glBindRenderbuffer(GL_RENDERBUFFER, 0);
   return samples;
 }
+
+GLint maxSamples() {
+  GLint maximum = 0;
+  glGetIntegerv(GL_MAX_SAMPLES, &maximum);
+  return maximum;
+}

@@ -23,3 +23,6 @@ GLuint makeRenderbufferFramebuffer(GLuint colour, GLuint depth = 0);
 
 // The samples per pixel the driver granted the renderbuffer. Leaves renderbuffer 0 bound.
 GLint renderbufferSamples(GLuint renderbuffer);
+
+// GL_MAX_SAMPLES: the most samples a multisample renderbuffer may be asked for.
+GLint maxSamples();

@@ -1,9 +1,8 @@
-// The model from shader_renderer; the off-screen pass, the cube and the texts from the lab.
+// The model, the cube and the texts of the shader renderer.
 #include "shader/renderer.h"
 
-#include "shader/lab.h"
 #include "shader/shader_renderer.h"
+#include "shader/text_overlay.h"
 
-// The lab draws the plain program's frame until one of its options or keys shows it.
-const FrameRenderer shaderRenderer = {drawModelWithShaders, drawLabCube, drawLabOverlays,
-                                      renderLabOffscreen};
+const FrameRenderer shaderRenderer = {drawModelWithShaders, drawCubeWithShaders,
+                                      drawOverlaysWithShaders};

@@ -52,6 +52,8 @@ struct ShaderScene {
   Mesh model;
   Mesh cube;
   PrimitiveSizeLimits limits;
+  // The render targets createShaderRenderer was handed and made.
+  RenderTargets* targets = nullptr;
 };
 
 ShaderScene scene;
@@ -332,8 +334,9 @@ RenderTargetFormats renderTargetFormats(ShaderDialect dialect) {
   return dialect == ShaderDialect::es3 ? es3RenderTargetFormats : desktopRenderTargetFormats;
 }
 
-bool createShaderRenderer(ShaderDialect dialect) {
+bool createShaderRenderer(ShaderDialect dialect, RenderTargets& targets) {
   scene.dialect = dialect;
+  scene.targets = &targets;
   if (!buildProgram()) return false;
   setConstantUniforms();
   buildModelMesh();
@@ -343,10 +346,12 @@ bool createShaderRenderer(ShaderDialect dialect) {
   // The vertex shader sizes the points; ES always lets it.
   if (dialect == ShaderDialect::desktopCore) glEnable(GL_PROGRAM_POINT_SIZE);
   // Core profiles and ES have no GL_GENERATE_MIPMAP: the mipmaps come after each pass.
-  makeRenderTexture(/*generateMipmapsOnUpload=*/false);
-  createRenderTargets(renderTargetFormats(dialect));
+  makeRenderTexture(targets, /*generateMipmapsOnUpload=*/false);
+  createRenderTargets(targets, renderTargetFormats(dialect));
   return true;
 }
+
+const RenderTargets& shaderRendererTargets() { return *scene.targets; }
 
 void drawModelWithShaders(GLuint framebuffer, const ModelTurn& turn) {
   drawModelWithShadersAtSize(framebuffer, turn, renderTargetSize);
@@ -382,7 +387,7 @@ void clearWindowWithShaders() {
 void drawCubeWithShaders() {
   const AppState& state = appState;
   clearWindowWithShaders();
-  drawCubeInViewport({0, 0, state.windowWidth, state.windowHeight}, state.renderTexture);
+  drawCubeInViewport({0, 0, state.windowWidth, state.windowHeight}, scene.targets->renderTexture);
 }
 
 void drawCubeInViewport(const Viewport& viewport, GLuint texture) {

@@ -16,11 +16,15 @@ RenderTargetFormats renderTargetFormats(ShaderDialect dialect);
 
 // Needs a current context of the dialect's kind with shaderEntryPoints and the
 // framebuffer slots of extensionEntryPoints loaded. Builds the program, the buffers and
-// vertex arrays, the render texture and both render targets (createRenderTargets: their
-// ids go to appState, and their report, verdict and granted count are printed, as with
-// the fixed-function path). On a shader that does not build it prints one "[ERROR] " line
+// vertex arrays, and the render texture and both render targets into `targets`
+// (createRenderTargets: their report, verdict and granted count are printed, as with the
+// fixed-function path), which it draws with from then on: the program hands it appState's,
+// a second window its own. On a shader that does not build it prints one "[ERROR] " line
 // with the driver's log and returns false.
-bool createShaderRenderer(ShaderDialect dialect);
+bool createShaderRenderer(ShaderDialect dialect, RenderTargets& targets);
+
+// The render targets createShaderRenderer was handed.
+const RenderTargets& shaderRendererTargets();
 
 // The model turned by `turn` into the off-screen target `framebuffer`, which it binds,
 // cleared to white first (FrameRenderer::drawModel).

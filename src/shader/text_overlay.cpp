@@ -181,8 +181,13 @@ void endTextLines() {
 }
 
 void drawOverlaysWithShaders() {
-  beginTextLines();
   InfoOverlayText text;
+  formatInfoLines(text);
+  drawOverlayLinesWithShaders(text);
+}
+
+void drawOverlayLinesWithShaders(const InfoOverlayText& text) {
+  beginTextLines();
   for (const OverlayLine& line : layOutInfoOverlay(text, glyphCellHeight)) {
     drawTextWithShaders(line.text, line.x, line.y, line.colour);
   }

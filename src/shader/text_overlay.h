@@ -3,6 +3,7 @@
 // counterparts of drawInfoOverlay and drawFpsOverlay sit on top.
 #pragma once
 
+#include "frame/overlay_text.h"
 #include "shader/scene_shader.h"
 
 // The program, the glyph texture and a vertex buffer for one line of text. Needs
@@ -23,5 +24,7 @@ void endTextLines();
 // The MSAA line, the pass time and the key hint at the left; the frame rate at the top
 // right, counted here. The same texts in the same places as the fixed-function overlays.
 void drawOverlaysWithShaders();
+// The same with the first two lines given, as a renderer over this one words them.
+void drawOverlayLinesWithShaders(const InfoOverlayText& text);
 
 void releaseTextOverlay();

@@ -33,19 +33,19 @@
 #include <iostream>
 #include <string>
 
-#include "frame/aa_modes.h"
 #include "frame/app_state.h"
 #include "frame/controls.h"
 #include "frame/draw_modes.h"
 #include "frame/frame.h"
-#include "frame/lab_controls.h"
 #include "frame/overlay_text.h"
 #include "frame/render_targets.h"
 #include "frame/turn_clock.h"
 #include "gl/extension_entry_points.h"
 #include "gl/shader_entry_points.h"
-#include "shader/lab.h"
-#include "shader/mode_measurement.h"
+#include "lab/aa_modes.h"
+#include "lab/lab.h"
+#include "lab/lab_controls.h"
+#include "lab/mode_measurement.h"
 #include "shader/shader_renderer.h"
 
 extern "C" {
@@ -88,7 +88,7 @@ constexpr const char* labTimeLineIds[labHalfCount] = {"lab-a-time", "lab-b-time"
 // The page shows the lab from the start: the line says what it draws.
 void showMsaaState() {
   InfoOverlayText text;
-  formatInfoLines(text);
+  formatLabInfoLines(text);
   showText("msaa-state", text.msaa);
 }
 
@@ -125,7 +125,7 @@ void showOverlaysOnPage() {
   const AppState& state = appState;
   if (!countFrameForRate()) return;
   InfoOverlayText text;
-  formatInfoLines(text);
+  formatLabInfoLines(text);
   showText("frame-rate", state.fpsText);
   showText("pass-time", text.renderTime);
   char line[64];
@@ -372,7 +372,7 @@ bool startRenderer() {
     return false;
   }
   std::cout << "Video card supports framebuffer objects (core in WebGL 2)." << std::endl;
-  if (!createShaderRenderer(ShaderDialect::es3)) return false;
+  if (!createShaderRenderer(ShaderDialect::es3, appState)) return false;
   createLab(webGl2AaDriver(timerQueryExtension));
   // The page's selects are the lab's: it is shown from the start, and its modes are made
   // before the first frame is drawn.
@@ -407,7 +407,7 @@ EM_BOOL onContextLost(int /*eventType*/, const void* /*reserved*/, void* /*userD
   }
   releaseLab();
   releaseShaderRenderer();
-  releaseRenderTargets();
+  releaseRenderTargets(appState);
   pageContextLost(measurementStopped);
   return EM_TRUE;
 }
@@ -419,7 +419,7 @@ EM_BOOL onContextRestored(int /*eventType*/, const void* /*reserved*/, void* /*u
   const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_get_current_context();
   enableExtensions(context);
   std::cout << "WebGL context restored: the renderer is built again." << std::endl;
-  if (!createShaderRenderer(ShaderDialect::es3)) {
+  if (!createShaderRenderer(ShaderDialect::es3, appState)) {
     pageFailed("This WebGL 2 lacks what the renderer needs");
     return EM_TRUE;
   }
@@ -492,7 +492,7 @@ EMSCRIPTEN_KEEPALIVE void msaaCubeFitCanvas() { fitCanvasToLayout(); }
 
 // The last off-screen image, RGBA rows bottom first, renderTargetSize square.
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* msaaCubeReadRenderTexture() {
-  readRenderTexture(renderTexturePixels);
+  readRenderTexture(appState, renderTexturePixels);
   return renderTexturePixels;
 }
 

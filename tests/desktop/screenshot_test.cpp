@@ -25,7 +25,7 @@ TEST(ScreenshotTest, TheFileHoldsTheFrameAsTheBackBufferHasIt) {
   const AppState saved = appState;
   appState.windowWidth = test_support::glWindowWidth;
   appState.windowHeight = test_support::glWindowHeight;
-  if (appState.fboSupported) renderToTexture(fixedFunctionRenderer, modelTurnAt(3.0f));
+  if (appState.fboSupported) renderToTexture(fixedFunctionRenderer, appState, modelTurnAt(3.0f));
   drawWindowPass(fixedFunctionRenderer);
 
   const std::string path = test_support::testOutputPath("screenshot-of-the-frame.png");

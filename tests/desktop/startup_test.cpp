@@ -179,7 +179,7 @@ TEST_F(StartupTest, CreateRenderTextureMakesTheTextureAndUnbindsIt) {
     EXPECT_EQ(value, parameter.value);
   }
   glBindTexture(GL_TEXTURE_2D, 0);
-  releaseRenderTargets();
+  releaseRenderTargets(appState);
 }
 
 struct Attachment {
@@ -201,7 +201,7 @@ TEST_F(StartupTest, CreatesAndReleasesTheRenderTargets) {
   appState.fboSupported = true;
   createRenderTexture();
   test_support::StdoutCapture capture;
-  createRenderTargets();
+  createRenderTargets(appState);
   const std::string output = capture.text();
 
   const AppState made = appState;
@@ -300,7 +300,7 @@ TEST_F(StartupTest, CreatesAndReleasesTheRenderTargets) {
   EXPECT_EQ(output.substr(output.size() - std::min(output.size(), ending.size())), ending)
       << output;
 
-  releaseRenderTargets();
+  releaseRenderTargets(appState);
 
   for (GLuint id : {appState.renderTexture, appState.msaaFramebuffer, appState.textureFramebuffer,
                     appState.msaaColorRenderbuffer, appState.msaaDepthRenderbuffer,
@@ -324,7 +324,7 @@ TEST_F(StartupTest, ReleaseWithoutFramebufferObjectsDeletesOnlyTheTexture) {
   glBindRenderbuffer(GL_RENDERBUFFER, 0);
   const AppState made = appState;
 
-  releaseRenderTargets();
+  releaseRenderTargets(appState);
 
   EXPECT_EQ(appState.renderTexture, 0u);
   EXPECT_EQ(glIsTexture(texture), GL_FALSE);

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "inspect/framebuffer_status.h"
-#include "inspect/sample_position_picture.h"
+#include "probe/sample_position_picture.h"
 #include "support/child_process.h"
 #include "support/image.h"
 #include "support/report_tables.h"

@@ -19,9 +19,7 @@
 #include "desktop/startup.h"
 #include "fixed/renderer.h"
 #include "fixed/state.h"
-#include "frame/aa_modes.h"
 #include "frame/app_state.h"
-#include "frame/overlay_text.h"
 #include "frame/turn_clock.h"
 #include "gl/extension_entry_points.h"
 #include "support/gl_state_guard.h"
@@ -150,19 +148,19 @@ class FrameTest : public ::testing::Test {
     setUpGlState();
     createRenderTexture();
     test_support::StdoutCapture quiet;
-    createRenderTargets();
+    createRenderTargets(appState);
   }
 
   void TearDown() override {
     appState.fboSupported = fboSupportedByDriver;
-    releaseRenderTargets();
+    releaseRenderTargets(appState);
     resetAppState();
     appState.fboSupported = fboSupportedByDriver;
   }
 
   Image renderModel(bool msaaEnabled, float seconds = 0.0f) {
     appState.msaaEnabled = msaaEnabled;
-    renderToTexture(fixedFunctionRenderer, modelTurnAt(seconds));
+    renderToTexture(fixedFunctionRenderer, appState, modelTurnAt(seconds));
     return test_support::readTextureImage(appState.renderTexture);
   }
 
@@ -292,52 +290,6 @@ TEST(TurnClockTest, APausedTurnHoldsStepsOneFrameAndRunsOnFromWhereItWas) {
                 "Turn paused at %.3f s\nTurn stepped to %.3f s\nTurn resumed at %.3f s\n", held,
                 held + turnStepSeconds, held + turnStepSeconds);
   EXPECT_EQ(printed, expected);
-  appState = saved;
-}
-
-struct InfoLinesCase {
-  const char* name;
-  bool shown, compare;
-  int modeA, modeB;
-  const char* top;
-  const char* time;
-};
-
-// The plain program's lines stay; the lab's say what it draws, whatever the MSAA switch.
-TEST(InfoLinesTest, OnceTheLabIsShownTheTopLinesSayWhatItDraws) {
-  const AppState saved = appState;
-  appState.msaaAvailable = true;
-  appState.msaaGrantedSamples = 4;
-  appState.renderToTextureMs = 1.5f;
-  const InfoLinesCase cases[] = {
-      {"plain, MSAA on", false, false, aaMsaa, aaOff, "MSAA: 4",
-       "Render-To-Texture Time: 1.500 ms"},
-      {"plain, MSAA off", false, false, aaOff, aaOff, "MSAA: 4 (off)",
-       "Render-To-Texture Time: 1.500 ms"},
-      {"lab, one half", true, false, aaSsaa4, aaMsaa, "Lab: A ssaa4 (16 spp)",
-       "Render-To-Texture Time: 1.500 ms"},
-      {"lab, compare view", true, true, aaSsaa4, aaMsaa, "Lab: A ssaa4 (16 spp), B msaa (4 spp)",
-       "Render-To-Texture Time (A + B): 1.500 ms"},
-      {"lab, sample shading", true, true, aaMsaaSampleShading, aaFxaa,
-       "Lab: A msaa-sample-shading (4 spp), B fxaa (1 spp)",
-       "Render-To-Texture Time (A + B): 1.500 ms"},
-  };
-  for (const InfoLinesCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    labState.shown = c.shown;
-    labState.compare = c.compare;
-    labState.mode[labHalfA] = c.modeA;
-    labState.mode[labHalfB] = c.modeB;
-    appState.msaaEnabled = c.modeA == aaMsaa;
-    InfoOverlayText text;
-    formatInfoLines(text);
-    EXPECT_STREQ(text.msaa, c.top);
-    EXPECT_STREQ(text.renderTime, c.time);
-  }
-  char label[64];
-  formatLoupeLabel(label, sizeof label);
-  EXPECT_STREQ(label, "loupe 32 x 32 at (112, 176), x 8");
-  labState = LabState{};
   appState = saved;
 }
 

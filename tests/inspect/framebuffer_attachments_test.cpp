@@ -139,12 +139,12 @@ TEST(FramebufferAttachmentsTest, ReportsTheProgramsOwnMultisampleFramebuffer) {
   createRenderTexture();
   {
     test_support::StdoutCapture startUpReport;
-    createRenderTargets();
+    createRenderTargets(appState);
   }
 
   test_support::StdoutCapture capture;
   printFramebufferAttachments(appState.msaaFramebuffer);
-  releaseRenderTargets();
+  releaseRenderTargets(appState);
   appState = saved;
 
   EXPECT_EQ(capture.text(),

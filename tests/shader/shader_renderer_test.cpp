@@ -30,14 +30,6 @@ using test_support::isWhite;
 using test_support::Rgba;
 using test_support::SavedOnFailure;
 
-// One renderer's targets, taken out of the program's state so that the other renderer
-// makes its own.
-RenderTargetIds takeTargetIds() {
-  const RenderTargetIds ids = currentRenderTargetIds();
-  useRenderTargetIds({});
-  return ids;
-}
-
 using BackgroundTest = bool (*)(const Rgba& pixel);
 
 // The window's black; the off-screen target's white is the support's isWhite.
@@ -94,7 +86,6 @@ class ShaderRendererTest : public ::testing::Test {
 
     // The binary's window has been through the program's start-up.
     compatibilityWindow = glutGetWindow();
-    fixedTargets = takeTargetIds();
 
     glutInitContextVersion(3, 3);
     glutInitContextProfile(GLUT_CORE_PROFILE);
@@ -104,8 +95,8 @@ class ShaderRendererTest : public ::testing::Test {
     glutInitContextVersion(1, 0);
     glutInitContextProfile(GLUT_COMPATIBILITY_PROFILE);
     loadedEntryPoints = loadShaderEntryPoints();
-    builtRenderer = loadedEntryPoints && createShaderRenderer(ShaderDialect::desktopCore);
-    shaderTargets = takeTargetIds();
+    builtRenderer =
+        loadedEntryPoints && createShaderRenderer(ShaderDialect::desktopCore, shaderTargets);
 
     std::cout.rdbuf(previous);
     glutSetWindow(compatibilityWindow);
@@ -113,13 +104,11 @@ class ShaderRendererTest : public ::testing::Test {
 
   static void TearDownTestSuite() {
     glutSetWindow(coreWindow);
-    useRenderTargetIds(shaderTargets);
     releaseShaderRenderer();
-    releaseRenderTargets();
+    releaseRenderTargets(shaderTargets);
     glutDestroyWindow(coreWindow);
     glutSetWindow(compatibilityWindow);
-    useRenderTargetIds(fixedTargets);
-    releaseRenderTargets();
+    releaseRenderTargets(appState);
   }
 
   void SetUp() override {
@@ -136,10 +125,9 @@ class ShaderRendererTest : public ::testing::Test {
   // The fixed-function image: the draw mode is applied as the D key applies it.
   static Image fixedImage(const ModelTurn& turn, int drawMode) {
     glutSetWindow(compatibilityWindow);
-    useRenderTargetIds(fixedTargets);
     appState.drawMode = 0;
     for (int i = 0; i < drawMode; ++i) onKey('d', 0, 0);
-    renderToTexture(fixedFunctionRenderer, turn);
+    renderToTexture(fixedFunctionRenderer, appState, turn);
     Image image = test_support::readTextureImage(appState.renderTexture);
     while (appState.drawMode != 0) onKey('d', 0, 0);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << "fixed-function frame";
@@ -148,10 +136,9 @@ class ShaderRendererTest : public ::testing::Test {
 
   static Image shaderImage(const ModelTurn& turn, int drawMode) {
     glutSetWindow(coreWindow);
-    useRenderTargetIds(shaderTargets);
     appState.drawMode = drawMode;
-    renderToTexture(shaderRenderer, turn);
-    Image image = test_support::readTextureImage(appState.renderTexture);
+    renderToTexture(shaderRenderer, shaderTargets, turn);
+    Image image = test_support::readTextureImage(shaderTargets.renderTexture);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << "shader frame";
     appState.drawMode = 0;
     glutSetWindow(compatibilityWindow);
@@ -162,16 +149,16 @@ class ShaderRendererTest : public ::testing::Test {
   static int coreWindow;
   static bool loadedEntryPoints;
   static bool builtRenderer;
-  static RenderTargetIds fixedTargets;
-  static RenderTargetIds shaderTargets;
+  // The core window's own render targets; the compatibility window's are the program's,
+  // in appState.
+  static RenderTargets shaderTargets;
 };
 
 int ShaderRendererTest::compatibilityWindow = 0;
 int ShaderRendererTest::coreWindow = 0;
 bool ShaderRendererTest::loadedEntryPoints = false;
 bool ShaderRendererTest::builtRenderer = false;
-RenderTargetIds ShaderRendererTest::fixedTargets{};
-RenderTargetIds ShaderRendererTest::shaderTargets{};
+RenderTargets ShaderRendererTest::shaderTargets{};
 
 struct AgreementCase {
   const char* name;
@@ -223,14 +210,12 @@ TEST_F(ShaderRendererTest, CubesOfBothRenderersAgree) {
   appState.cameraAngleY = -20.0f;
 
   glutSetWindow(compatibilityWindow);
-  useRenderTargetIds(fixedTargets);
-  renderToTexture(fixedFunctionRenderer, turn);
+  renderToTexture(fixedFunctionRenderer, appState, turn);
   drawWindowPass(fixedFunctionRenderer);
   const Image fixed = test_support::readFramebufferPixels(0, textFreeBottom, 800, textFreeHeight);
 
   glutSetWindow(coreWindow);
-  useRenderTargetIds(shaderTargets);
-  renderToTexture(shaderRenderer, turn);
+  renderToTexture(shaderRenderer, shaderTargets, turn);
   drawCubeWithShaders();
   const Image shaded = test_support::readFramebufferPixels(0, textFreeBottom, 800, textFreeHeight);
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));

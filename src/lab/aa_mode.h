@@ -1,0 +1,89 @@
+// One anti-aliasing mode of the off-screen pass as a small unit: set up once for a size and
+// a sample count, it draws its subject (the model, or the edge pattern it is measured on)
+// into a target of its own (or straight into the destination) and resolves that into the
+// destination, the render texture of a half.
+// The table of modes is lab/aa_modes.h; the units are in aa_mode_*.cpp.
+#pragma once
+
+#include <GL/gl.h>
+
+#include <cstddef>
+
+#include "frame/model_turn.h"
+#include "shader/scene_shader.h"
+
+// A single-sample framebuffer with a colour texture and a depth renderbuffer.
+struct AaTarget {
+  GLuint framebuffer = 0;
+  GLuint texture = 0;
+  GLuint depthRenderbuffer = 0;
+  GLsizei size = 0;
+};
+
+// Where a half's pass ends: its render texture (mipmapped, shown on the cube) and the
+// framebuffer around it; and the multisample framebuffer the msaa modes draw into first.
+struct AaDestination {
+  GLuint framebuffer;
+  GLuint texture;
+  GLuint multisampleFramebuffer;
+};
+
+// What the units read of the driver, gathered once at start-up.
+struct AaDriver {
+  ShaderDialect dialect = ShaderDialect::desktopCore;
+  bool webGl = false;
+  GLint majorVersion = 0;
+  GLint minorVersion = 0;
+  bool sampleShadingExtension = false;  // GL_ARB_sample_shading or GL_OES_sample_shading
+  GLint maxTargetSize = 0;              // the least of texture, renderbuffer, viewport sizes
+  // GL 3.3, GL_ARB_timer_query or EXT_disjoint_timer_query_webgl2.
+  bool timerQueries = false;
+};
+
+// What a mode draws: `draw` clears `framebuffer` (which it binds) and draws into it at
+// `size` square; the same signature as the supersampled reference's drawing.
+struct AaSubject {
+  void (*draw)(GLuint framebuffer, GLsizei size, const void* context);
+  const void* context;
+
+  void drawInto(GLuint framebuffer, GLsizei size) const { draw(framebuffer, size, context); }
+};
+
+// The model turned by `turn`, which must outlive the subject.
+AaSubject modelSubject(const ModelTurn& turn);
+
+struct AaModeUnit {
+  // Whether the driver can draw the mode; if not, the reason goes into `reason`.
+  bool (*available)(const AaDriver& driver, char* reason, std::size_t size);
+  // Makes the unit's own targets for a destination of `size` square; false when the
+  // driver refuses them. Called once, before the first draw.
+  bool (*prepare)(const AaDriver& driver, GLsizei size);
+  // The subject, into the unit's target or the destination.
+  void (*draw)(const AaSubject& subject, const AaDestination& destination);
+  // Into the destination's framebuffer (a blit, or a pass of a shader); nothing for a unit
+  // that drew there. Mipmaps are the caller's.
+  void (*resolve)(const AaDestination& destination);
+  // Deletes what prepare made. Needs the context current.
+  void (*release)();
+};
+
+const AaModeUnit& aaModeUnit(int mode);
+
+// The units, one per file.
+extern const AaModeUnit offModeUnit;
+extern const AaModeUnit msaaModeUnit;
+extern const AaModeUnit msaaSampleShadingModeUnit;
+extern const AaModeUnit ssaa2ModeUnit;
+extern const AaModeUnit ssaa3ModeUnit;
+extern const AaModeUnit ssaa4ModeUnit;
+extern const AaModeUnit fxaaModeUnit;
+
+// A complete AaTarget of `size` square, its texture filtered by `filter` with no mipmaps,
+// or with them (for a render texture) when `mipmapped`; false and nothing left over when
+// the driver refuses it.
+bool makeAaTarget(AaTarget& target, const AaDriver& driver, GLsizei size, GLenum filter,
+                  bool mipmapped);
+void releaseAaTarget(AaTarget& target);
+
+// Rebuilds the destination texture's mipmaps and binds the window's framebuffer again.
+void finishAaPass(const AaDestination& destination);

@@ -1,0 +1,88 @@
+// The mode table's lookups and the lab's state.
+#include "lab/aa_modes.h"
+
+#include <cstdio>
+#include <string>
+
+#include "frame/app_state.h"
+
+LabState labState;
+
+int findAaMode(std::string_view name) {
+  for (int mode = 0; mode < aaModeCount; ++mode) {
+    if (name == aaModes[mode].name) return mode;
+  }
+  return -1;
+}
+
+const char* aaModeNames() {
+  static const std::string names = [] {
+    std::string joined;
+    for (const AaModeInfo& mode : aaModes) {
+      if (!joined.empty()) joined += ", ";
+      joined += mode.name;
+    }
+    return joined;
+  }();
+  return names.c_str();
+}
+
+int aaSamplesPerPixel(int mode, int msaaSamples) {
+  const AaModeInfo& info = aaModes[mode];
+  if (info.multisampled) return msaaSamples;
+  return info.supersampleFactor * info.supersampleFactor;
+}
+
+void formatLabModeLine(char* text, std::size_t size, int half, int msaaSamples) {
+  const int mode = labState.mode[half];
+  const int samples = aaSamplesPerPixel(mode, msaaSamples);
+  std::snprintf(text, size, "%c: %s, %d sample%s per pixel", half == labHalfA ? 'A' : 'B',
+                aaModes[mode].name, samples, samples == 1 ? "" : "s");
+}
+
+void formatLabSummaryLine(char* text, std::size_t size, int msaaSamples) {
+  const LabState& lab = labState;
+  const int a = lab.mode[labHalfA];
+  const int b = lab.mode[labHalfB];
+  const int samplesA = aaSamplesPerPixel(a, msaaSamples);
+  if (!lab.compare) {
+    std::snprintf(text, size, "Lab: A %s (%d spp)", aaModes[a].name, samplesA);
+    return;
+  }
+  std::snprintf(text, size, "Lab: A %s (%d spp), B %s (%d spp)", aaModes[a].name, samplesA,
+                aaModes[b].name, aaSamplesPerPixel(b, msaaSamples));
+}
+
+void formatLabTimeLine(char* text, std::size_t size, int half) {
+  const LabState& lab = labState;
+  const auto cpu = static_cast<double>(lab.cpuMs[half]);
+  if (lab.gpuMeasured) {
+    std::snprintf(text, size, "CPU %.3f ms, GPU %.3f ms", cpu, static_cast<double>(lab.gpuMs[half]));
+  } else {
+    std::snprintf(text, size, "CPU %.3f ms, GPU -", cpu);
+  }
+}
+
+bool labMsaaOn() { return labState.mode[labHalfA] == aaMsaa && appState.msaaAvailable; }
+
+void formatLabInfoLines(InfoOverlayText& text) {
+  const AppState& state = appState;
+  const LabState& lab = labState;
+  // The lab keeps its own state: the plain program's MSAA switch says nothing of it.
+  if (lab.shown) {
+    formatLabSummaryLine(text.msaa, sizeof text.msaa, shownMsaaSamples(state));
+  } else {
+    formatMsaaLine(text.msaa, sizeof text.msaa, shownMsaaSamples(state), labMsaaOn());
+  }
+  if (lab.shown && lab.compare) {
+    formatBothHalvesTimeLine(text.renderTime, sizeof text.renderTime, state.renderToTextureMs);
+  } else {
+    formatRenderTimeLine(text.renderTime, sizeof text.renderTime, state.renderToTextureMs);
+  }
+}
+
+void formatLoupeLabel(char* text, std::size_t size) {
+  const LabState& lab = labState;
+  std::snprintf(text, size, "loupe %d x %d at (%d, %d), x %d", loupeRegionSize, loupeRegionSize,
+                lab.loupeX, lab.loupeY, loupeZoom);
+}

@@ -1,0 +1,89 @@
+// The anti-aliasing modes of the lab as data: their names, what each stands for in samples
+// per pixel, and the state of the lab (mode A and mode B, the compare view, the loupe).
+// The lab draws them (lab/aa_mode.h); the front ends read and change this.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include "frame/overlay_text.h"
+
+enum AaMode : int { aaOff, aaMsaa, aaMsaaSampleShading, aaSsaa2, aaSsaa3, aaSsaa4, aaFxaa };
+
+struct AaModeInfo {
+  const char* name;
+  // The model is drawn at this many times the target's size in each direction.
+  int supersampleFactor;
+  // The samples per pixel follow the granted multisample count.
+  bool multisampled;
+  const char* summary;
+};
+
+inline constexpr AaModeInfo aaModes[] = {
+    {"off", 1, false, "straight into the texture's framebuffer"},
+    {"msaa", 1, true, "multisample renderbuffers resolved by a blit"},
+    {"msaa-sample-shading", 1, true, "the same, every sample shaded on its own"},
+    {"ssaa2", 2, false, "drawn at 2 x 2 the size, each block averaged"},
+    {"ssaa3", 3, false, "drawn at 3 x 3 the size, each block averaged"},
+    {"ssaa4", 4, false, "drawn at 4 x 4 the size, each block averaged"},
+    {"fxaa", 1, false, "the off image through an edge-blending filter"},
+};
+inline constexpr int aaModeCount = sizeof aaModes / sizeof aaModes[0];
+
+// The mode of that name, or -1.
+int findAaMode(std::string_view name);
+
+// The names joined by ", ", for a usage error: "off, msaa, ...".
+const char* aaModeNames();
+
+// What a mode stands for: off and fxaa 1, msaa `msaaSamples`, ssaaK K * K.
+int aaSamplesPerPixel(int mode, int msaaSamples);
+
+// The lab's two halves: A the left (or only) one, B the right one in the compare view.
+enum LabHalf : int { labHalfA, labHalfB };
+inline constexpr int labHalfCount = 2;
+
+// Side of the loupe's square region of the off-screen image, and its enlargement.
+inline constexpr int loupeRegionSize = 32;
+inline constexpr int loupeZoom = 8;
+
+struct LabState {
+  // A lab option was given or a lab key pressed: the overlay shows the lab's lines. Until
+  // then the shader renderer's window is the plain program's.
+  bool shown = false;
+  int mode[labHalfCount] = {aaMsaa, aaOff};
+  bool compare = false;
+  bool loupe = false;
+  // The loupe region's bottom-left texel in the off-screen image; on the teapot's outline
+  // (the top of its lid) at the start.
+  int loupeX = 112;
+  int loupeY = 176;
+  // Filled by the shader renderer at start-up.
+  bool available[aaModeCount] = {};
+  char unavailableReason[aaModeCount][96] = {};
+  // The last pass of each half: the CPU's issue time, and the GPU's where a timer query
+  // exists (gpuMeasured) and a result has come back.
+  float cpuMs[labHalfCount] = {};
+  float gpuMs[labHalfCount] = {};
+  bool gpuMeasured = false;
+};
+
+extern LabState labState;
+
+// The lab's lines of a half: "A: ssaa4, 16 samples per pixel" (`msaaSamples` the count
+// the msaa modes stand for) and "CPU 0.123 ms, GPU 0.456 ms", with "GPU -" where there
+// is no timer query.
+void formatLabModeLine(char* text, std::size_t size, int half, int msaaSamples);
+// The top line once the lab is shown, what is drawn: "Lab: A ssaa4 (16 spp), B msaa
+// (4 spp)", half A alone outside the compare view.
+void formatLabSummaryLine(char* text, std::size_t size, int msaaSamples);
+void formatLabTimeLine(char* text, std::size_t size, int half);
+// Whether half A draws through the multisample framebuffer: what the MSAA line says of
+// the lab's window before the lab is shown.
+bool labMsaaOn();
+// The overlay's first two lines in the lab's window: the plain program's words for half
+// A until the lab is shown; then what it draws (formatLabSummaryLine) and, in the compare
+// view, the pass time labelled as both halves'.
+void formatLabInfoLines(InfoOverlayText& text);
+// What the loupe shows: "loupe 32 x 32 at (112, 176), x 8", its region's bottom-left texel.
+void formatLoupeLabel(char* text, std::size_t size);

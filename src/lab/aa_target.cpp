@@ -1,0 +1,55 @@
+// The lab's single-sample targets, the model as a subject, and the end of a pass.
+#include "frame/render_targets.h"
+#include "gl/extension_entry_points.h"
+#include "gl/renderbuffer.h"
+#include "lab/aa_mode.h"
+#include "shader/shader_renderer.h"
+
+namespace {
+
+void drawModel(GLuint framebuffer, GLsizei size, const void* turn) {
+  drawModelWithShadersAtSize(framebuffer, *static_cast<const ModelTurn*>(turn), size);
+}
+
+}  // namespace
+
+AaSubject modelSubject(const ModelTurn& turn) { return {drawModel, &turn}; }
+
+const AaModeUnit& aaModeUnit(int mode) {
+  static const AaModeUnit* const units[] = {
+      &offModeUnit,   &msaaModeUnit, &msaaSampleShadingModeUnit, &ssaa2ModeUnit, &ssaa3ModeUnit,
+      &ssaa4ModeUnit, &fxaaModeUnit,
+  };
+  return *units[mode];
+}
+
+bool makeAaTarget(AaTarget& target, const AaDriver& driver, GLsizei size, GLenum filter,
+                  bool mipmapped) {
+  const ExtensionEntryPoints& fbo = extensionEntryPoints;
+  const RenderTargetFormats formats = renderTargetFormats(driver.dialect);
+  target.size = size;
+  target.texture = makeTargetTexture(size, filter, mipmapped);
+
+  target.depthRenderbuffer = makeRenderbuffer(formats.depth, 0, size, size);
+
+  fbo.glGenFramebuffers(1, &target.framebuffer);
+  fbo.glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+  fbo.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target.texture,
+                             0);
+  fbo.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                                target.depthRenderbuffer);
+  const bool complete = fbo.glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  fbo.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!complete) releaseAaTarget(target);
+  return complete;
+}
+
+void releaseAaTarget(AaTarget& target) {
+  const ExtensionEntryPoints& fbo = extensionEntryPoints;
+  if (target.framebuffer != 0) fbo.glDeleteFramebuffers(1, &target.framebuffer);
+  if (target.depthRenderbuffer != 0) fbo.glDeleteRenderbuffers(1, &target.depthRenderbuffer);
+  if (target.texture != 0) glDeleteTextures(1, &target.texture);
+  target = AaTarget{};
+}
+
+void finishAaPass(const AaDestination& destination) { finishTexturePass(destination.texture); }

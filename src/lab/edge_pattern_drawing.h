@@ -1,0 +1,20 @@
+// The edge pattern (lab/edge_pattern.h) drawn with shaders: cleared to white, its
+// triangles black, at any size. A subject of the anti-aliasing modes (lab/aa_mode.h)
+// and of the supersampled reference, so every mode draws it exactly as it draws the model.
+#pragma once
+
+#include <GL/gl.h>
+
+#include "lab/aa_mode.h"
+#include "shader/scene_shader.h"
+
+// Its program and vertex array; false after an "[ERROR] " line when the program does not
+// build. Needs shaderEntryPoints and the framebuffer entry points.
+bool createEdgePattern(ShaderDialect dialect);
+
+// The pattern as a subject: into the framebuffer it is given, which it binds, at the size
+// it is given.
+AaSubject edgePatternSubject();
+
+// Deletes what createEdgePattern made. Needs the context current.
+void releaseEdgePattern();

@@ -1,0 +1,346 @@
+// The lab's halves, its window parts and its start-up.
+#include "lab/lab.h"
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+
+#include "frame/app_state.h"
+#include "gl/shader_entry_points.h"
+#include "lab/aa_modes.h"
+#include "lab/lab_controls.h"
+#include "lab/lab_entry_points.h"
+#include "lab/pass_timer.h"
+#include "shader/glyph_atlas.h"
+#include "shader/screen_pass.h"
+#include "shader/shader_renderer.h"
+#include "shader/text_overlay.h"
+
+namespace {
+
+// Every texel of the region as a zoom x zoom square of the inset, by texelFetch: the
+// nearest neighbour whatever the texture's filters.
+const char* const loupeFragmentShaderBody = R"glsl(
+uniform sampler2D source;
+uniform vec2 regionOrigin;
+uniform vec2 insetOrigin;
+uniform float zoom;
+out vec4 fragmentColour;
+void main() {
+  ivec2 offset = ivec2((gl_FragCoord.xy - insetOrigin) / zoom);
+  fragmentColour = texelFetch(source, ivec2(regionOrigin) + offset, 0);
+}
+)glsl";
+
+constexpr int loupeInsetSize = loupeRegionSize * loupeZoom;
+constexpr int loupeMargin = 8;
+constexpr int loupeBottom = 24;  // above the key hint
+// Black, white, black: the frame shows on the cube's white faces and on the black around.
+constexpr int loupeBorder = 4;
+constexpr int dividerWidth = 2;
+constexpr float white[] = {1.0f, 1.0f, 1.0f, 1.0f};
+
+struct Loupe {
+  GLuint program = 0;
+  GLint regionOrigin = -1;
+  GLint insetOrigin = -1;
+};
+
+struct Lab {
+  AaDriver driver;
+  bool prepared = false;
+  AaTarget halfB;  // half B's render texture, its framebuffer and depth
+  Loupe loupe;
+};
+
+Lab lab;
+
+// Half A ends in the render texture of the targets the shader renderer draws with; both
+// halves' msaa modes draw through those targets' multisample framebuffer.
+AaDestination destination(int half) {
+  const RenderTargets& targets = shaderRendererTargets();
+  if (half == labHalfA) {
+    return {targets.textureFramebuffer, targets.renderTexture, targets.msaaFramebuffer};
+  }
+  return {lab.halfB.framebuffer, lab.halfB.texture, targets.msaaFramebuffer};
+}
+
+void markUnavailable(int mode, const char* reason) {
+  labState.available[mode] = false;
+  std::snprintf(labState.unavailableReason[mode], sizeof labState.unavailableReason[mode], "%s",
+                reason);
+}
+
+// Where the driver draws lines or points narrower than K pixels of the K x K target, a
+// supersampled wireframe or point cloud comes out fainter than off's; say so once.
+void sayWhereWeightIsClamped() {
+  const PrimitiveSizeLimits& limits = primitiveSizeLimits();
+  for (int mode = 0; mode < aaModeCount; ++mode) {
+    const auto factor = static_cast<float>(aaModes[mode].supersampleFactor);
+    if (!labState.available[mode] || factor == 1.0f) continue;
+    if (limits.widestLine >= factor && limits.largestPoint >= factor) continue;
+    std::cout << aaModes[mode].name << ": lines of at most " << limits.widestLine
+              << " pixels and points of " << limits.largestPoint << " here, not " << factor
+              << ": its wireframe or points come out fainter than off's." << std::endl;
+  }
+}
+
+// Once, the first time the lab is shown: every available mode's targets, half B's render
+// texture and the loupe. A mode whose targets the driver refuses becomes unavailable.
+void prepareLab() {
+  if (lab.prepared) return;
+  lab.prepared = true;
+  for (int mode = 0; mode < aaModeCount; ++mode) {
+    if (!labState.available[mode]) continue;
+    if (!aaModeUnit(mode).prepare(lab.driver, renderTargetSize)) {
+      markUnavailable(mode, "the driver refused its target");
+    }
+  }
+  if (!makeAaTarget(lab.halfB, lab.driver, renderTargetSize, GL_LINEAR, true)) {
+    std::cout << "The compare view is off: the driver refused half B's target." << std::endl;
+    labState.compare = false;
+  }
+  const ShaderEntryPoints& gl = shaderEntryPoints;
+  lab.loupe.program = buildScreenPass(
+      lab.driver.dialect, loupeFragmentShaderBody,
+      {"loupe's vertex shader", "loupe's fragment shader", "loupe's program"});
+  if (lab.loupe.program != 0) {
+    lab.loupe.regionOrigin = gl.glGetUniformLocation(lab.loupe.program, "regionOrigin");
+    lab.loupe.insetOrigin = gl.glGetUniformLocation(lab.loupe.program, "insetOrigin");
+    gl.glUseProgram(lab.loupe.program);
+    gl.glUniform1f(gl.glGetUniformLocation(lab.loupe.program, "zoom"),
+                   static_cast<float>(loupeZoom));
+    gl.glUseProgram(0);
+  }
+  for (int half = 0; half < labHalfCount; ++half) {
+    if (!labState.available[labState.mode[half]]) setLabMode(half, aaOff);
+  }
+  sayWhereWeightIsClamped();
+}
+
+void drawPass(int mode, const AaSubject& subject, const AaDestination& target) {
+  const AaModeUnit& unit = aaModeUnit(mode);
+  unit.draw(subject, target);
+  unit.resolve(target);
+  finishAaPass(target);
+}
+
+void renderHalf(int half, const ModelTurn& turn) {
+  const bool timed = labState.shown;
+  if (timed) beginPassTiming(half);
+  drawPass(labState.mode[half], modelSubject(turn), destination(half));
+  if (timed) endPassTiming(half);
+}
+
+Viewport halfViewport(int half) {
+  const AppState& state = appState;
+  const int left = state.windowWidth / 2;
+  if (half == labHalfA) return {0, 0, left, state.windowHeight};
+  return {left, 0, state.windowWidth - left, state.windowHeight};
+}
+
+Viewport wholeWindow() { return {0, 0, appState.windowWidth, appState.windowHeight}; }
+
+// A rectangle of the window in plain white or black.
+void fill(const Viewport& area, float grey) {
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(area.x, area.y, area.width, area.height);
+  glClearColor(grey, grey, grey, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glDisable(GL_SCISSOR_TEST);
+}
+
+// The left end of the loupe's inset in a half.
+int loupeLeft(const Viewport& view) { return view.x + view.width - loupeInsetSize - loupeMargin; }
+
+// A square ring `inset` pixels in from the frame's outside, filled to the inset's edge.
+void fillFrame(int x, int inset, float grey) {
+  const int border = loupeBorder - inset;
+  fill({x - border, loupeBottom - border, loupeInsetSize + 2 * border,
+        loupeInsetSize + 2 * border},
+       grey);
+}
+
+void drawLoupe(const Viewport& view, GLuint texture) {
+  const ShaderEntryPoints& gl = shaderEntryPoints;
+  const int x = loupeLeft(view);
+  fillFrame(x, 0, 0);
+  fillFrame(x, 1, 1);
+  fillFrame(x, 3, 0);
+  beginScreenPass(lab.loupe.program, 0, {x, loupeBottom, loupeInsetSize, loupeInsetSize}, texture);
+  gl.glUniform2f(lab.loupe.regionOrigin, static_cast<float>(labState.loupeX),
+                 static_cast<float>(labState.loupeY));
+  gl.glUniform2f(lab.loupe.insetOrigin, static_cast<float>(x), static_cast<float>(loupeBottom));
+  endScreenPass();
+}
+
+// On black, as the cube may lie under them.
+void drawLabLine(const char* text, int x, int baseline) {
+  const int width = static_cast<int>(std::strlen(text)) * glyphCellWidth;
+  fill({x - 1, baseline - glyphCellDescent, width + 2, glyphCellHeight}, 0);
+  drawTextWithShaders(text, x, baseline, white);
+}
+
+void drawHalfLines(int half, int x) {
+  const int top = appState.windowHeight;
+  char line[64];
+  formatLabModeLine(line, sizeof line, half, shownMsaaSamples(appState));
+  drawLabLine(line, x, top - 3 * glyphCellHeight);
+  formatLabTimeLine(line, sizeof line, half);
+  drawLabLine(line, x, top - 4 * glyphCellHeight);
+}
+
+// Above each inset: "loupe 32 x 32 at (112, 176), x 8".
+void drawLoupeLabel(const Viewport& view) {
+  char line[64];
+  formatLoupeLabel(line, sizeof line);
+  drawLabLine(line, loupeLeft(view),
+              loupeBottom + loupeInsetSize + loupeBorder + glyphCellDescent + 2);
+}
+
+// The least of the texture, renderbuffer and viewport sizes; needs a current context.
+GLint largestTargetSize() {
+  GLint textureSize = 0;
+  GLint renderbufferSize = 0;
+  GLint viewport[2] = {0, 0};
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &textureSize);
+  glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbufferSize);
+  glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+  return std::min({textureSize, renderbufferSize, viewport[0], viewport[1]});
+}
+
+}  // namespace
+
+AaDriver desktopAaDriver(const DriverCaps& caps) {
+  AaDriver driver;
+  glGetIntegerv(GL_MAJOR_VERSION, &driver.majorVersion);
+  glGetIntegerv(GL_MINOR_VERSION, &driver.minorVersion);
+  driver.sampleShadingExtension = caps.hasExtension("GL_ARB_sample_shading");
+  driver.timerQueries = driver.majorVersion * 10 + driver.minorVersion >= 33 ||
+                        caps.hasExtension("GL_ARB_timer_query");
+  driver.maxTargetSize = largestTargetSize();
+  return driver;
+}
+
+AaDriver webGl2AaDriver(bool timerQueryExtension) {
+  AaDriver driver;
+  driver.dialect = ShaderDialect::es3;
+  driver.webGl = true;
+  driver.majorVersion = 3;
+  driver.timerQueries = timerQueryExtension;
+  driver.maxTargetSize = largestTargetSize();
+  return driver;
+}
+
+void createLab(const AaDriver& driver) {
+  lab.driver = driver;
+  loadLabEntryPoints();
+  // The pass timer and the measurement read the queries only with their functions loaded.
+  lab.driver.timerQueries = driver.timerQueries && labQueriesLoaded();
+  usePassTimer(lab.driver.timerQueries);
+  for (int mode = 0; mode < aaModeCount; ++mode) {
+    char* reason = labState.unavailableReason[mode];
+    reason[0] = '\0';
+    labState.available[mode] =
+        aaModeUnit(mode).available(driver, reason, sizeof labState.unavailableReason[mode]);
+  }
+  // Half A starts as the plain program would draw: through the multisample framebuffer
+  // where start-up made a complete one.
+  setLabModeA(appState.msaaEnabled ? aaMsaa : aaOff);
+}
+
+void printAaModes(std::ostream& out) {
+  const LabState& state = labState;
+  out << "Anti-aliasing modes of the off-screen pass:\n";
+  for (int mode = 0; mode < aaModeCount; ++mode) {
+    char line[192];
+    const char* name = aaModes[mode].name;
+    if (state.available[mode]) {
+      const int samples = aaSamplesPerPixel(mode, shownMsaaSamples(appState));
+      std::snprintf(line, sizeof line, "  %-20s available, %d sample%s per pixel: %s", name,
+                    samples, samples == 1 ? "" : "s", aaModes[mode].summary);
+    } else {
+      std::snprintf(line, sizeof line, "  %-20s unavailable: %s", name,
+                    state.unavailableReason[mode]);
+    }
+    out << line << "\n";
+  }
+  out << std::flush;
+}
+
+void renderLabOffscreen(const ModelTurn& turn) {
+  if (labState.shown) prepareLab();
+  renderHalf(labHalfA, turn);
+  if (labState.compare) renderHalf(labHalfB, turn);
+}
+
+void drawLabCube() {
+  if (!labState.compare) {
+    drawCubeWithShaders();
+    return;
+  }
+  clearWindowWithShaders();
+  drawCubeInViewport(halfViewport(labHalfA), shaderRendererTargets().renderTexture);
+  drawCubeInViewport(halfViewport(labHalfB), lab.halfB.texture);
+  const Viewport window = wholeWindow();
+  glViewport(window.x, window.y, window.width, window.height);
+}
+
+void drawLabInsets() {
+  const LabState& state = labState;
+  if (state.compare) {
+    fill({appState.windowWidth / 2 - dividerWidth / 2, 0, dividerWidth, appState.windowHeight}, 1);
+  }
+  if (state.loupe && lab.loupe.program != 0) {
+    const int halves = state.compare ? 2 : 1;
+    for (int half = 0; half < halves; ++half) {
+      const AaDestination image = destination(half);
+      drawLoupe(state.compare ? halfViewport(half) : wholeWindow(), image.texture);
+    }
+    const Viewport window = wholeWindow();
+    glViewport(window.x, window.y, window.width, window.height);
+  }
+}
+
+void drawLabOverlays() {
+  const LabState& state = labState;
+  drawLabInsets();
+  InfoOverlayText text;
+  formatLabInfoLines(text);
+  drawOverlayLinesWithShaders(text);
+  if (!state.shown) return;
+  const int halves = state.compare ? 2 : 1;
+  beginTextLines();
+  for (int half = 0; half < halves; ++half) {
+    drawHalfLines(half, half == labHalfA ? 1 : halfViewport(half).x + 4);
+    if (state.loupe && lab.loupe.program != 0) {
+      drawLoupeLabel(state.compare ? halfViewport(half) : wholeWindow());
+    }
+  }
+  endTextLines();
+}
+
+void renderModePass(int mode, const AaSubject& subject, const RenderTargets& targets) {
+  prepareLab();
+  drawPass(mode, subject,
+           {targets.textureFramebuffer, targets.renderTexture, targets.msaaFramebuffer});
+}
+
+const AaDriver& labDriver() { return lab.driver; }
+
+void releaseLab() {
+  for (int mode = 0; mode < aaModeCount; ++mode) aaModeUnit(mode).release();
+  releaseAaTarget(lab.halfB);
+  if (lab.loupe.program != 0) shaderEntryPoints.glDeleteProgram(lab.loupe.program);
+  lab.loupe = Loupe{};
+  releaseScreenTriangle();
+  releasePassTimer();
+  lab.prepared = false;
+}
+
+const FrameRenderer labRenderer = {drawModelWithShaders, drawLabCube, drawLabOverlays,
+                                   renderLabOffscreen};

@@ -1,0 +1,56 @@
+// The anti-aliasing lab of the shader renderer: the off-screen pass of each half in its
+// mode (lab/aa_modes.h), the compare view's two halves with a divider, the loupe, and
+// the lines that say what each half costs.
+#pragma once
+
+#include <GL/gl.h>
+
+#include <ostream>
+
+#include "frame/app_state.h"
+#include "frame/frame.h"
+#include "frame/model_turn.h"
+#include "gl/driver_caps.h"
+#include "lab/aa_mode.h"
+
+// What a desktop GL context offers the lab; needs it current.
+AaDriver desktopAaDriver(const DriverCaps& caps);
+// What a WebGL 2 context offers: ES 3.0 without per-sample shading, timer queries where
+// EXT_disjoint_timer_query_webgl2 is enabled. Needs it current.
+AaDriver webGl2AaDriver(bool timerQueryExtension);
+
+// After createShaderRenderer: which modes the driver can draw, and why not, into
+// labState; half A's mode from the MSAA switch; the lab's entry points. Makes no GL
+// object: the modes' targets are made the first time the lab is shown, all at once, so
+// that switching modes later never waits for one.
+void createLab(const AaDriver& driver);
+
+// The modes with available or unavailable and why, one line each, for --aa list.
+void printAaModes(std::ostream& out);
+
+// The lab's parts of the frame (FrameRenderer): both halves' off-screen passes, the cube
+// once or in two halves, and the divider, the loupe and the texts.
+void renderLabOffscreen(const ModelTurn& turn);
+void drawLabCube();
+void drawLabOverlays();
+// The overlays' GL parts alone, the divider and the loupe, for a front end that writes the
+// texts itself (the page).
+void drawLabInsets();
+
+// One pass of `mode` drawing `subject` into the render texture of `targets` (the msaa
+// modes through their multisample framebuffer), its mipmaps rebuilt, as a frame's pass is
+// drawn but not timed by the lab (GL_TIME_ELAPSED spans do not nest: the caller may time
+// it). Makes the modes' targets first where the lab has not yet.
+void renderModePass(int mode, const AaSubject& subject, const RenderTargets& targets);
+
+// The driver createLab was given, its timerQueries off where the query functions did not
+// load.
+const AaDriver& labDriver();
+
+// Deletes what the lab made. Needs the context current.
+void releaseLab();
+
+// The core-profile program's frame: the model from the shader renderer; the off-screen
+// pass, the cube and the texts from the lab, which draws the plain program's frame until
+// one of its options or keys shows it.
+extern const FrameRenderer labRenderer;

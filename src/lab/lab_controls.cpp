@@ -1,0 +1,88 @@
+// The lab's state changes behind its keys.
+#include "lab/lab_controls.h"
+
+#include <algorithm>
+#include <iostream>
+
+#include "frame/app_state.h"
+#include "frame/controls.h"
+#include "frame/turn_clock.h"
+#include "lab/aa_modes.h"
+
+void setLabModeA(int mode) { labState.mode[labHalfA] = mode; }
+
+void setLabMode(int half, int mode) {
+  if (half == labHalfA) {
+    setLabModeA(mode);
+  } else {
+    labState.mode[half] = mode;
+  }
+}
+
+bool chooseLabMode(int half, int mode) {
+  LabState& lab = labState;
+  if (mode < 0 || mode >= aaModeCount || !lab.available[mode]) return false;
+  lab.shown = true;
+  setLabMode(half, mode);
+  printLabState();
+  return true;
+}
+
+void nextLabMode(int half) {
+  LabState& lab = labState;
+  lab.shown = true;
+  // Every mode but one may be unavailable: then the half keeps its own.
+  for (int step = 1; step < aaModeCount; ++step) {
+    const int mode = (lab.mode[half] + step) % aaModeCount;
+    if (!lab.available[mode]) continue;
+    setLabMode(half, mode);
+    break;
+  }
+  printLabState();
+}
+
+void toggleLabCompare() {
+  labState.shown = true;
+  labState.compare = !labState.compare;
+  printLabState();
+}
+
+void toggleLabLoupe() {
+  labState.shown = true;
+  labState.loupe = !labState.loupe;
+  printLabState();
+}
+
+void toggleLabTurnPause() {
+  labState.shown = true;
+  toggleTurnPause();
+}
+
+void stepLabTurn() {
+  labState.shown = true;
+  stepTurn();
+}
+
+void moveLabLoupe(int dx, int dy) {
+  LabState& lab = labState;
+  constexpr int largest = renderTargetSize - loupeRegionSize;
+  lab.loupeX = std::clamp(lab.loupeX + dx, 0, largest);
+  lab.loupeY = std::clamp(lab.loupeY + dy, 0, largest);
+  std::cout << "Loupe at " << lab.loupeX << ", " << lab.loupeY << std::endl;
+}
+
+void toggleLabMsaa() {
+  // From a mode other than msaa and off it goes to msaa. Without a complete multisample
+  // framebuffer nothing turns msaa on, as with toggleMsaa: msaa stays, the rest go off.
+  const bool msaa = labState.mode[labHalfA] == aaMsaa;
+  const bool toMsaa = appState.msaaAvailable ? !msaa : msaa;
+  printMsaaMode(toMsaa);
+  setLabModeA(toMsaa ? aaMsaa : aaOff);
+}
+
+void printLabState() {
+  const LabState& lab = labState;
+  std::cout << "Lab: A " << aaModes[lab.mode[labHalfA]].name << ", B "
+            << aaModes[lab.mode[labHalfB]].name << ", compare " << (lab.compare ? "on" : "off")
+            << ", loupe " << (lab.loupe ? "on" : "off") << std::endl;
+}

@@ -1,0 +1,412 @@
+// The measurement's steps: the references first (the pattern's, then one per turn of the
+// scene), then one step a mode (at one granted count) for its images and its timed
+// passes, then the waits for the timer queries. The msaa modes draw into the program's
+// multisample framebuffer; for each granted count a framebuffer of that count stands in
+// for it while the mode is measured.
+#include "lab/mode_measurement.h"
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <cstdint>
+#include <cstdio>
+
+#include "frame/app_state.h"
+#include "frame/model_turn.h"
+#include "frame/render_targets.h"
+#include "gl/extension_entry_points.h"
+#include "gl/gl_string.h"
+#include "gl/renderbuffer.h"
+#include "inspect/json_text.h"
+#include "lab/aa_modes.h"
+#include "lab/edge_pattern_drawing.h"
+#include "lab/lab.h"
+#include "lab/lab_entry_points.h"
+#include "lab/pass_timer.h"
+#include "lab/supersampled_reference.h"
+#include "shader/shader_renderer.h"
+#include "timing/stopwatch.h"
+
+namespace {
+
+// Bumped when a key changes meaning or goes; new keys leave it as it is.
+constexpr int layoutVersion = 1;
+constexpr int imageSize = renderTargetSize;
+constexpr int sceneTurnCount = static_cast<int>(std::size(sceneMeasurementTurns));
+constexpr int referenceSteps = 1 + sceneTurnCount;
+constexpr int warmUpPasses = 3;
+// Frames to wait for the last timer query before its figure is given up.
+constexpr int mostQueryWaits = 120;
+
+struct Job {
+  int mode;
+  int msaaSamples;  // asked of the stand-in framebuffer; 0 for a mode without one
+  GLuint query = 0;
+  int row = -1;  // into the report's modes, once measured
+};
+
+// What the program had before, put back at the end. Not the lab's modes nor whether it is
+// shown: renderModePass draws each mode without them, and only the lab's first preparation
+// changes a half's mode, to off where the driver refused its target, which should stay.
+struct Saved {
+  int drawMode = 0;
+};
+
+struct Measurement {
+  ModeMeasurementReport report;
+  std::vector<Job> jobs;
+  std::vector<ReferencePixel> patternReference;
+  std::vector<ReferencePixel> sceneReferences[sceneTurnCount];
+  std::vector<std::uint8_t> image;  // a read-back of the render texture, RGBA
+  Saved saved;
+  int stepsDone = 0;
+  int queryWaits = 0;
+  bool running = false;
+};
+
+Measurement measurement;
+
+// A multisample framebuffer of colour and depth as the program's own, `asked` samples;
+// 0 and nothing left over when it is not complete. `granted` gets the colour's count.
+GLuint makeMultisampleFramebuffer(int asked, GLuint renderbuffers[2], GLint& granted) {
+  const ExtensionEntryPoints& fbo = extensionEntryPoints;
+  const RenderTargetFormats formats = renderTargetFormats(labDriver().dialect);
+  renderbuffers[0] = makeRenderbuffer(formats.colour, asked, imageSize, imageSize);
+  renderbuffers[1] = makeRenderbuffer(formats.depth, asked, imageSize, imageSize);
+  GLuint framebuffer = makeRenderbufferFramebuffer(renderbuffers[0], renderbuffers[1]);
+  const bool complete = fbo.glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  fbo.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  granted = complete ? renderbufferSamples(renderbuffers[0]) : 0;
+  if (complete) return framebuffer;
+  fbo.glDeleteFramebuffers(1, &framebuffer);
+  fbo.glDeleteRenderbuffers(2, renderbuffers);
+  return 0;
+}
+
+void deleteMultisampleFramebuffer(GLuint framebuffer, const GLuint renderbuffers[2]) {
+  extensionEntryPoints.glDeleteFramebuffers(1, &framebuffer);
+  extensionEntryPoints.glDeleteRenderbuffers(2, renderbuffers);
+}
+
+// Every count from 2 to GL_MAX_SAMPLES asked once; the distinct ones granted, rising.
+std::vector<int> grantedCounts() {
+  std::vector<int> counts;
+  const GLint maximum = maxSamples();
+  for (int asked = 2; asked <= maximum; ++asked) {
+    GLuint renderbuffers[2] = {};
+    GLint granted = 0;
+    const GLuint framebuffer = makeMultisampleFramebuffer(asked, renderbuffers, granted);
+    if (framebuffer == 0) continue;
+    deleteMultisampleFramebuffer(framebuffer, renderbuffers);
+    if (granted > 1 && (counts.empty() || granted > counts.back())) counts.push_back(granted);
+  }
+  return counts;
+}
+
+void planJobs(Measurement& m) {
+  const std::vector<int> counts = grantedCounts();
+  for (int mode = 0; mode < aaModeCount; ++mode) {
+    if (!labState.available[mode]) {
+      m.report.unmeasured.push_back({mode, labState.unavailableReason[mode]});
+      continue;
+    }
+    if (!aaModes[mode].multisampled) {
+      m.jobs.push_back({mode, 0, 0, -1});
+      continue;
+    }
+    for (int samples : counts) m.jobs.push_back({mode, samples, 0, -1});
+  }
+}
+
+void makeReference(Measurement& m, int step) {
+  if (!m.report.referenceMade && step > 0) return;
+  if (step == 0) {
+    if (!supersampledReferenceFits(imageSize)) return;
+    const AaSubject pattern = edgePatternSubject();
+    m.patternReference = supersampledReference(imageSize, pattern.draw, pattern.context);
+    m.report.referenceMade = !m.patternReference.empty();
+    return;
+  }
+  const ModelTurn turn = modelTurnAt(sceneMeasurementTurns[step - 1]);
+  const AaSubject model = modelSubject(turn);
+  m.sceneReferences[step - 1] = supersampledReference(imageSize, model.draw, model.context);
+  if (m.sceneReferences[step - 1].empty()) m.report.referenceMade = false;
+}
+
+void measureErrors(Measurement& m, ModeFigures& figures, const RenderTargets& targets) {
+  renderModePass(figures.mode, edgePatternSubject(), targets);
+  readRenderTexture(targets, m.image.data());
+  figures.pattern = patternError(m.image.data(), 4, m.patternReference, imageSize);
+  double sum = 0.0;
+  for (int turnIndex = 0; turnIndex < sceneTurnCount; ++turnIndex) {
+    const ModelTurn turn = modelTurnAt(sceneMeasurementTurns[turnIndex]);
+    renderModePass(figures.mode, modelSubject(turn), targets);
+    readRenderTexture(targets, m.image.data());
+    sum += edgeError(m.image.data(), 4, m.sceneReferences[turnIndex], imageSize);
+  }
+  figures.sceneRms = sum / sceneTurnCount;
+}
+
+// The passes of the timed turn, each to glFinish; one query spans them all.
+void timePasses(Measurement& m, Job& job, ModeFigures& figures, const RenderTargets& targets) {
+  const LabEntryPoints& gl = labEntryPoints;
+  const ModelTurn turn = modelTurnAt(timedTurnSeconds);
+  const AaSubject model = modelSubject(turn);
+  for (int pass = 0; pass < warmUpPasses; ++pass) renderModePass(job.mode, model, targets);
+  glFinish();
+  if (m.report.timerQueries) {
+    gl.glGenQueries(1, &job.query);
+    gl.glBeginQuery(GL_TIME_ELAPSED, job.query);
+  }
+  Stopwatch issue;
+  Stopwatch complete;
+  double cpuMs = 0.0;
+  double completeMs = 0.0;
+  for (int pass = 0; pass < m.report.passesPerMode; ++pass) {
+    issue.start();
+    complete.start();
+    renderModePass(job.mode, model, targets);
+    issue.stop();
+    glFinish();
+    complete.stop();
+    cpuMs += issue.elapsedMilliseconds();
+    completeMs += complete.elapsedMilliseconds();
+  }
+  if (m.report.timerQueries) {
+    gl.glEndQuery(GL_TIME_ELAPSED);
+    // A desktop GL has the result once the query has ended and the work is done; WebGL
+    // only after the frame, whatever is finished.
+    glFinish();
+  }
+  figures.cpuMs = cpuMs / m.report.passesPerMode;
+  figures.completeMs = completeMs / m.report.passesPerMode;
+}
+
+void measureJob(Measurement& m, Job& job) {
+  ModeFigures figures;
+  figures.mode = job.mode;
+  // The render targets of the frame's pass, the multisample framebuffer of the count
+  // measured in place of theirs.
+  RenderTargets targets = shaderRendererTargets();
+  GLuint renderbuffers[2] = {};
+  GLuint standIn = 0;
+  if (job.msaaSamples > 0) {
+    GLint granted = 0;
+    standIn = makeMultisampleFramebuffer(job.msaaSamples, renderbuffers, granted);
+    if (standIn == 0) {
+      m.report.unmeasured.push_back(
+          {job.mode, "the driver refused " + std::to_string(job.msaaSamples) + " samples"});
+      return;
+    }
+    figures.msaaSamples = granted;
+    targets.msaaFramebuffer = standIn;
+  }
+  figures.samplesPerPixel = aaSamplesPerPixel(job.mode, figures.msaaSamples);
+  figures.patternBound = edgeErrorBound(figures.samplesPerPixel);
+  if (m.report.referenceMade) measureErrors(m, figures, targets);
+  timePasses(m, job, figures, targets);
+  if (standIn != 0) deleteMultisampleFramebuffer(standIn, renderbuffers);
+  job.row = static_cast<int>(m.report.modes.size());
+  m.report.modes.push_back(figures);
+}
+
+// Reads the queries that have answered; true once none is left.
+bool collectQueries(Measurement& m) {
+  const LabEntryPoints& gl = labEntryPoints;
+  bool waiting = false;
+  for (Job& job : m.jobs) {
+    if (job.query == 0) continue;
+    GLuint nanoseconds = 0;
+    if (!readTimerQuery(job.query, nanoseconds)) {
+      waiting = true;
+      continue;
+    }
+    gl.glDeleteQueries(1, &job.query);
+    job.query = 0;
+    if (job.row >= 0) {
+      m.report.modes[static_cast<std::size_t>(job.row)].gpuMs =
+          nanoseconds * 1e-6 / m.report.passesPerMode;
+    }
+  }
+  return !waiting;
+}
+
+void giveUpQueries(Measurement& m) {
+  for (Job& job : m.jobs) {
+    if (job.query == 0) continue;
+    labEntryPoints.glDeleteQueries(1, &job.query);
+    job.query = 0;
+  }
+}
+
+void finish(Measurement& m) {
+  appState.drawMode = m.saved.drawMode;
+  releaseEdgePattern();
+  m.patternReference = {};
+  for (auto& reference : m.sceneReferences) reference = {};
+  m.image = {};
+  m.running = false;
+}
+
+}  // namespace
+
+void startModeMeasurement(int passesPerMode) {
+  Measurement& m = measurement;
+  m = Measurement{};
+  m.running = true;
+  ModeMeasurementReport& report = m.report;
+  report.vendor = glString(GL_VENDOR);
+  report.renderer = glString(GL_RENDERER);
+  report.version = glString(GL_VERSION);
+  report.passesPerMode = passesPerMode > 0 ? passesPerMode : 1;
+  report.timerQueries = labDriver().timerQueries;
+  m.saved = {appState.drawMode};
+  appState.drawMode = 0;  // filled: the errors are of the model's outline
+  m.image.resize(static_cast<std::size_t>(imageSize) * imageSize * 4);
+  if (!createEdgePattern(labDriver().dialect)) {
+    for (int mode = 0; mode < aaModeCount; ++mode) {
+      report.unmeasured.push_back({mode, "the edge pattern's program did not build"});
+    }
+    finish(m);
+    return;
+  }
+  planJobs(m);
+}
+
+bool stepModeMeasurement() {
+  Measurement& m = measurement;
+  if (!m.running) return true;
+  const int step = m.stepsDone++;
+  if (step < referenceSteps) {
+    makeReference(m, step);
+  } else if (step < referenceSteps + static_cast<int>(m.jobs.size())) {
+    measureJob(m, m.jobs[static_cast<std::size_t>(step - referenceSteps)]);
+  } else if (collectQueries(m) || ++m.queryWaits > mostQueryWaits) {
+    giveUpQueries(m);
+    finish(m);
+  }
+  extensionEntryPoints.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  return !m.running;
+}
+
+void abandonModeMeasurement() {
+  Measurement& m = measurement;
+  if (!m.running) return;
+  giveUpQueries(m);
+  finish(m);
+}
+
+int modeMeasurementStepsDone() { return measurement.stepsDone; }
+
+int modeMeasurementStepCount() {
+  const Measurement& m = measurement;
+  return referenceSteps + static_cast<int>(m.jobs.size()) + 1 + m.queryWaits;
+}
+
+const ModeMeasurementReport& modeMeasurementReport() { return measurement.report; }
+
+const ModeMeasurementReport& measureAllModes(int passesPerMode) {
+  startModeMeasurement(passesPerMode);
+  while (!stepModeMeasurement()) {
+  }
+  return modeMeasurementReport();
+}
+
+std::string modeFiguresName(const ModeFigures& figures) {
+  std::string name = aaModes[figures.mode].name;
+  if (figures.msaaSamples > 0) name += " x" + std::to_string(figures.msaaSamples);
+  return name;
+}
+
+std::string modeMeasurementJson(const ModeMeasurementReport& report, const std::string& program) {
+  JsonMembers document(0);
+  document.add("report", jsonString("msaa-cube anti-aliasing modes"));
+  document.add("layout", std::to_string(layoutVersion));
+  document.add("program", jsonString(program));
+  document.add("GL_VENDOR", jsonString(report.vendor));
+  document.add("GL_RENDERER", jsonString(report.renderer));
+  document.add("GL_VERSION", jsonString(report.version));
+  document.add("image_size_px", std::to_string(imageSize));
+  document.add("reference_samples_per_pixel",
+               std::to_string(referenceBlockSize * referenceBlockSize));
+  document.add("passes_per_mode", std::to_string(report.passesPerMode));
+  document.add("timer_queries", report.timerQueries ? "true" : "false");
+  document.add("reference_made", report.referenceMade ? "true" : "false");
+  std::vector<std::string> turns;
+  for (float seconds : sceneMeasurementTurns) turns.push_back(jsonNumber(seconds));
+  std::string turnList = "[";
+  for (std::size_t index = 0; index < turns.size(); ++index) {
+    turnList += (index > 0 ? ", " : "") + turns[index];
+  }
+  document.add("scene_turns_s", turnList + "]");
+
+  const auto measured = [&](double value) {
+    return report.referenceMade ? jsonNumber(value) : "null";
+  };
+  std::vector<std::string> modes;
+  for (const ModeFigures& figures : report.modes) {
+    JsonMembers row(4);
+    row.add("mode", jsonString(aaModes[figures.mode].name));
+    row.add("msaa_samples", figures.msaaSamples > 0 ? std::to_string(figures.msaaSamples) : "null");
+    row.add("samples_per_pixel", std::to_string(figures.samplesPerPixel));
+    row.add("cpu_ms", jsonNumber(figures.cpuMs));
+    row.add("gpu_ms", figures.gpuMs >= 0.0 ? jsonNumber(figures.gpuMs) : "null");
+    row.add("complete_ms", jsonNumber(figures.completeMs));
+    row.add("pattern_partial_pixels", std::to_string(figures.pattern.partialPixels));
+    row.add("pattern_rms", measured(figures.pattern.partialRms));
+    row.add("pattern_bound", jsonNumber(figures.patternBound));
+    row.add("within_bound", !report.referenceMade   ? "null"
+                            : figures.withinBound() ? "true"
+                                                    : "false");
+    row.add("pattern_solid_max_error_steps",
+            report.referenceMade ? std::to_string(figures.pattern.solidLargestSteps) : "null");
+    row.add("pattern_psnr_db", measured(figures.pattern.psnrDb));
+    row.add("scene_rms", measured(figures.sceneRms));
+    modes.push_back(row.object());
+  }
+  document.add("modes", jsonLines(modes, 2));
+  std::vector<std::string> unmeasured;
+  for (const UnmeasuredMode& mode : report.unmeasured) {
+    unmeasured.push_back("{\"mode\": " + jsonString(aaModes[mode.mode].name) +
+                         ", \"reason\": " + jsonString(mode.reason) + "}");
+  }
+  document.add("unmeasured", jsonLines(unmeasured, 2));
+  return document.object() + "\n";
+}
+
+void printModeMeasurement(const ModeMeasurementReport& report, std::ostream& out) {
+  out << "Every anti-aliasing mode on " << report.renderer << " (" << report.version << "), "
+      << report.passesPerMode << " timed passes each into the " << imageSize << " x " << imageSize
+      << " texture;\nedge errors against a " << referenceBlockSize << " x " << referenceBlockSize
+      << " supersampled reference, RGB in 0 to 1:\n";
+  if (!report.referenceMade) {
+    out << "  (the driver takes no " << imageSize * referenceBlockSize << " x "
+        << imageSize * referenceBlockSize << " target: errors not measured)\n";
+  }
+  char line[192];
+  std::snprintf(line, sizeof line, "  %-24s %4s %8s %8s %9s %9s %7s %6s %5s %7s %9s\n", "mode",
+                "spp", "CPU ms", "GPU ms", "done ms", "pattern", "bound", "holds", "solid",
+                "PSNR dB", "scene");
+  out << line;
+  for (const ModeFigures& figures : report.modes) {
+    char gpu[16] = "-";
+    if (figures.gpuMs >= 0.0) std::snprintf(gpu, sizeof gpu, "%8.3f", figures.gpuMs);
+    const std::string name = modeFiguresName(figures);
+    if (report.referenceMade) {
+      std::snprintf(
+          line, sizeof line, "  %-24s %4d %8.3f %8s %9.3f %9.4f %7.3f %6s %5d %7.2f %9.4f\n",
+          name.c_str(), figures.samplesPerPixel, figures.cpuMs, gpu, figures.completeMs,
+          figures.pattern.partialRms, figures.patternBound, figures.withinBound() ? "yes" : "no",
+          figures.pattern.solidLargestSteps, figures.pattern.psnrDb, figures.sceneRms);
+    } else {
+      std::snprintf(line, sizeof line, "  %-24s %4d %8.3f %8s %9.3f %9s %7.3f\n", name.c_str(),
+                    figures.samplesPerPixel, figures.cpuMs, gpu, figures.completeMs, "-",
+                    figures.patternBound);
+    }
+    out << line;
+  }
+  for (const UnmeasuredMode& mode : report.unmeasured) {
+    out << "  " << aaModes[mode.mode].name << ": not measured, " << mode.reason << "\n";
+  }
+  out.flush();
+}

@@ -1,0 +1,89 @@
+// Every anti-aliasing mode of the lab measured one way, by the benchmark on the desktop's
+// core renderer and by the page in the browser: what the mode's off-screen pass costs (the
+// CPU's time to issue it, the GPU's by a timer query, the time until glFinish returns) and
+// what it buys (the edge pattern's errors against its 16 x 16 supersampled reference with
+// the bound for the mode's samples per pixel, and the scene's edge error over a few turns
+// of the model). The msaa modes are measured at every sample count the driver grants.
+//
+// The work comes in steps, so that a page can run one an animation frame: WebGL gives a
+// timer query's result only after the frame that ended the query, so the GPU times come
+// in at the last steps.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "lab/edge_metrics.h"
+
+struct ModeFigures {
+  int mode = 0;         // into aaModes
+  int msaaSamples = 0;  // the count granted, for an msaa mode; 0 for the others
+  int samplesPerPixel = 1;
+  double cpuMs = 0.0;
+  double gpuMs = -1.0;  // -1 without a timer query's result
+  double completeMs = 0.0;
+  PatternError pattern;
+  double patternBound = 0.0;  // edgeErrorBound(samplesPerPixel)
+  // The mean over the scene's turns of the edge error where the model meets the
+  // background; -1 where the reference could not be made.
+  double sceneRms = -1.0;
+
+  bool withinBound() const { return pattern.partialRms <= patternBound; }
+};
+
+struct UnmeasuredMode {
+  int mode = 0;
+  std::string reason;
+};
+
+struct ModeMeasurementReport {
+  std::string vendor, renderer, version;
+  int passesPerMode = 0;
+  bool timerQueries = false;
+  // False when the driver takes no target of the reference's size: errors are then not
+  // measured (patternBound stays, partialPixels 0, sceneRms -1).
+  bool referenceMade = false;
+  std::vector<ModeFigures> modes;
+  std::vector<UnmeasuredMode> unmeasured;
+};
+
+// The turns of the model (seconds into its animation) the scene's error is the mean over.
+inline constexpr float sceneMeasurementTurns[] = {0.0f, 3.0f, 7.0f, 12.0f};
+// The turn whose pass is timed.
+inline constexpr float timedTurnSeconds = 3.0f;
+
+// After createShaderRenderer and createLab, with their context current: builds the edge
+// pattern and finds the granted counts. The program's own state (its sample count and draw
+// mode) is put back when the measurement ends; the lab's modes it does not change.
+void startModeMeasurement(int passesPerMode);
+
+// Does the next piece of work, leaving the window's framebuffer bound; true once every
+// figure is in. The steps after the last mode wait for timer queries, which a few frames
+// later either answer or are given up (gpuMs -1).
+bool stepModeMeasurement();
+
+// Steps done and steps in all (the count may grow by the waits for queries at the end).
+// Ends a measurement before its last step (the page's WebGL context was lost): what it made
+// is deleted, the program's state put back, and its report is not to be read.
+void abandonModeMeasurement();
+
+int modeMeasurementStepsDone();
+int modeMeasurementStepCount();
+
+// The figures so far; whole once stepModeMeasurement has returned true.
+const ModeMeasurementReport& modeMeasurementReport();
+
+// Runs every step at once: the desktop's way, where glFinish makes the queries' results
+// available at once.
+const ModeMeasurementReport& measureAllModes(int passesPerMode);
+
+// The mode's name as the table shows it: "msaa x4", "ssaa2".
+std::string modeFiguresName(const ModeFigures& figures);
+
+// The report as JSON, ending with a line end; `program` names what made it
+// ("msaa-cube-bench 1.0.0").
+std::string modeMeasurementJson(const ModeMeasurementReport& report, const std::string& program);
+
+// The report as a table, a row a mode, then the unmeasured modes and why.
+void printModeMeasurement(const ModeMeasurementReport& report, std::ostream& out);
