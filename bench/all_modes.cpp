@@ -4,7 +4,7 @@
 
 #include "core_window.h"
 #include "gl/driver_caps.h"
-#include "image/whole_file.h"
+#include "output/whole_file.h"
 #include "shader/lab.h"
 #include "shader/mode_measurement.h"
 

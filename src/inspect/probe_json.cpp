@@ -3,7 +3,7 @@
 
 #include <cstddef>
 
-#include "image/whole_file.h"
+#include "output/whole_file.h"
 #include "inspect/framebuffer_status.h"
 #include "inspect/json_text.h"
 #include "inspect/sample_position_measurement.h"
