@@ -4,7 +4,7 @@
 
 #include "core_window.h"
 #include "gl/driver_caps.h"
-#include "output/whole_file.h"
+#include "output/json_file.h"
 #include "shader/lab.h"
 #include "shader/mode_measurement.h"
 
@@ -30,7 +30,7 @@ bool printAllModes(std::ostream& out, int passesPerMode, const std::string& json
   std::string problem;
   if (!jsonPath.empty()) {
     problem =
-        writeWholeFile(jsonPath, modeMeasurementJson(report, "msaa-cube-bench " MSAA_CUBE_VERSION));
+        writeJsonFile(jsonPath, modeMeasurementJson(report, "msaa-cube-bench " MSAA_CUBE_VERSION));
   }
   releaseLab();
   if (!problem.empty()) {

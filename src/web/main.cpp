@@ -44,6 +44,7 @@
 #include "frame/turn_clock.h"
 #include "gl/extension_entry_points.h"
 #include "gl/shader_entry_points.h"
+#include "output/json_file.h"
 #include "shader/lab.h"
 #include "shader/mode_measurement.h"
 #include "shader/shader_renderer.h"
@@ -178,7 +179,7 @@ void stepModes() {
     report.vendor = glString(unmaskedVendor);
     report.renderer = glString(unmaskedRenderer);
   }
-  modesJson = modeMeasurementJson(report, "msaa-cube page " MSAA_CUBE_VERSION);
+  modesJson = jsonText(modeMeasurementJson(report, "msaa-cube page " MSAA_CUBE_VERSION));
   pageModesMeasured(modesJson.c_str());
 }
 
