@@ -35,6 +35,8 @@ test('the page runs opened from disk, from the html file alone', async () => {
   await page.goto(pathToFileURL(file).href, { timeout: pageTimeout });
   await page.waitForFunction(pageRuns, { timeout: pageTimeout });
   assert.equal(await page.$eval('#msaa-button', (button) => button.disabled), false);
-  assert.match(await page.$eval('#msaa-state', (element) => element.textContent), /^MSAA: 4$/);
+  // The page shows the lab from the start, as served.
+  const state = await page.$eval('#msaa-state', (element) => element.textContent);
+  assert.equal(state, 'Lab: A msaa (4 spp)');
   assert.deepEqual(errors, []);
 });
