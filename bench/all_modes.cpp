@@ -4,9 +4,9 @@
 
 #include "core_window.h"
 #include "gl/driver_caps.h"
-#include "image/whole_file.h"
 #include "lab/lab.h"
 #include "lab/mode_measurement.h"
+#include "output/json_file.h"
 
 #ifndef MSAA_CUBE_VERSION
 #error "MSAA_CUBE_VERSION comes from the build (the CMake project version)"
@@ -30,7 +30,7 @@ bool printAllModes(std::ostream& out, int passesPerMode, const std::string& json
   std::string problem;
   if (!jsonPath.empty()) {
     problem =
-        writeWholeFile(jsonPath, modeMeasurementJson(report, "msaa-cube-bench " MSAA_CUBE_VERSION));
+        writeJsonFile(jsonPath, modeMeasurementJson(report, "msaa-cube-bench " MSAA_CUBE_VERSION));
   }
   releaseLab();
   if (!problem.empty()) {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "fixed/renderer.h"
-#include "image/png_file.h"
+#include "output/png_file.h"
 #include "offscreen_image.h"
 
 namespace bench {

@@ -41,6 +41,7 @@
 #include "edge_quality.h"
 #include "frame_benchmarks.h"
 #include "gpu_timer.h"
+#include "output/whole_file.h"
 #include "program_window.h"
 #include "renderer_comparison.h"
 #include "sample_counts.h"

@@ -48,11 +48,11 @@ install_failed() {
 }
 
 # Building and running the program; the driver package brings Mesa's software renderer,
-# libstb-dev the header of the program's PNG writer, libglm-dev the shader renderer's
-# matrices, xfonts-base and libfreetype-dev the font of the core-profile renderer's text and
-# what its generator reads it with.
+# libstb-dev the header of the program's PNG writer, nlohmann-json3-dev that of its JSON
+# writer, libglm-dev the shader renderer's matrices, xfonts-base and libfreetype-dev the
+# font of the core-profile renderer's text and what its generator reads it with.
 run_packages=(cmake make g++ pkg-config libglut-dev libglu1-mesa-dev libgl-dev libgl1-mesa-dri
-  libglx-mesa0 libx11-dev libstb-dev libglm-dev xfonts-base libfreetype-dev)
+  libglx-mesa0 libx11-dev libstb-dev nlohmann-json3-dev libglm-dev xfonts-base libfreetype-dev)
 # The test suite and the benchmark besides: GoogleTest, Google Benchmark, XTest for the
 # end-to-end tests' input, and the private X server.
 test_packages=("${run_packages[@]}" libgtest-dev libbenchmark-dev libxtst-dev xvfb)
@@ -70,8 +70,8 @@ web_packages=("${run_packages[@]}" emscripten python3)
 web_test_packages=("${web_packages[@]}" chromium nodejs python3-jsonschema)
 test_packages+=(emscripten python3 chromium nodejs)
 # The probe's JSON reports are checked against docs/probe.schema.json with Debian's validator
-# and read back by the end-to-end tests with nlohmann's JSON library.
-test_packages+=(python3-jsonschema nlohmann-json3-dev)
+# (the end-to-end tests read them back with the program's own JSON library).
+test_packages+=(python3-jsonschema)
 
 # scripts/drivers: the program, the private X server, the schema check, lavapipe for zink,
 # the two browsers for the page (Wine comes with windows.sh).

@@ -8,10 +8,10 @@
 set(MSAA_CUBE_LAYERS
   "0 platform"
   "1 timing   platform"
-  "1 image    platform"
+  "1 output   platform"
   "2 gl       platform"
   "3 scene"
-  "3 inspect  gl image"
+  "3 inspect  gl output"
   "4 frame    scene inspect timing"
   "5 fixed    frame"
   "5 probe    inspect"

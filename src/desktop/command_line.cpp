@@ -4,19 +4,16 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
-#include <random>
 #include <string_view>
-#include <system_error>
 #include <type_traits>
 #include <variant>
 
 #include "frame/app_state.h"
-#include "image/whole_file.h"
 #include "lab/aa_modes.h"
+#include "output/whole_file.h"
 
 #ifndef MSAA_CUBE_VERSION
 #error "MSAA_CUBE_VERSION comes from the build (the CMake project version)"
@@ -323,25 +320,6 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments, OtherArg
   const std::string problem = combinationProblem(line.options);
   if (!problem.empty()) return usageError(problem);
   return line;
-}
-
-std::string outputPathProblem(const std::string& path) {
-  namespace fs = std::filesystem;
-  const OutputTarget target = outputTargetFor(path);
-  if (!target.problem.empty()) return target.problem;
-  const fs::path folder = target.file.has_parent_path() ? target.file.parent_path() : fs::path(".");
-
-  // Permission bits do not tell (an administrator, a read-only mount, access lists):
-  // making a file does.
-  std::random_device random;
-  const fs::path trial =
-      folder / ("." + target.file.filename().string() + ".write-check-" + std::to_string(random()));
-  std::FILE* stream = std::fopen(trial.string().c_str(), "wb");
-  if (stream == nullptr) return "the folder " + inQuotes(folder.string()) + " cannot be written";
-  std::fclose(stream);
-  std::error_code ignored;
-  fs::remove(trial, ignored);
-  return "";
 }
 
 std::string outputPathsError(const CommandLineOptions& options) {

@@ -62,12 +62,6 @@ std::string countProblem(std::string_view text, int& value);
 // it ends in .json, any case) and does not start with '-'; else what is wrong with it.
 std::string outputNameProblem(std::string_view name, std::string_view argument);
 
-// Empty when a picture or report can be written at `path`: it, or the file a link there
-// leads to, is a regular file or absent (outputTargetFor), and its folder takes a new file
-// (one is made and removed again to find out). Otherwise what stands in the way. Touches
-// no GL.
-std::string outputPathProblem(const std::string& path);
-
 // The usage errors of output paths that cannot be written; empty when there are none.
 std::string outputPathsError(const CommandLineOptions& options);
 

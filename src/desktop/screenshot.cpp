@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "frame/app_state.h"
-#include "image/png_file.h"
+#include "output/png_file.h"
 #include "timing/stopwatch.h"
 
 namespace {

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <utility>
 
 #include "frame/app_state.h"
 #include "frame/model_turn.h"
@@ -17,13 +18,13 @@
 #include "gl/extension_entry_points.h"
 #include "gl/gl_string.h"
 #include "gl/renderbuffer.h"
-#include "inspect/json_text.h"
 #include "lab/aa_modes.h"
 #include "lab/edge_pattern_drawing.h"
 #include "lab/lab.h"
 #include "lab/lab_entry_points.h"
 #include "lab/pass_timer.h"
 #include "lab/supersampled_reference.h"
+#include "output/json_file.h"
 #include "shader/shader_renderer.h"
 #include "timing/stopwatch.h"
 
@@ -318,60 +319,55 @@ std::string modeFiguresName(const ModeFigures& figures) {
   return name;
 }
 
-std::string modeMeasurementJson(const ModeMeasurementReport& report, const std::string& program) {
-  JsonMembers document(0);
-  document.add("report", jsonString("msaa-cube anti-aliasing modes"));
-  document.add("layout", std::to_string(layoutVersion));
-  document.add("program", jsonString(program));
-  document.add("GL_VENDOR", jsonString(report.vendor));
-  document.add("GL_RENDERER", jsonString(report.renderer));
-  document.add("GL_VERSION", jsonString(report.version));
-  document.add("image_size_px", std::to_string(imageSize));
-  document.add("reference_samples_per_pixel",
-               std::to_string(referenceBlockSize * referenceBlockSize));
-  document.add("passes_per_mode", std::to_string(report.passesPerMode));
-  document.add("timer_queries", report.timerQueries ? "true" : "false");
-  document.add("reference_made", report.referenceMade ? "true" : "false");
-  std::vector<std::string> turns;
-  for (float seconds : sceneMeasurementTurns) turns.push_back(jsonNumber(seconds));
-  std::string turnList = "[";
-  for (std::size_t index = 0; index < turns.size(); ++index) {
-    turnList += (index > 0 ? ", " : "") + turns[index];
-  }
-  document.add("scene_turns_s", turnList + "]");
+nlohmann::ordered_json modeMeasurementJson(const ModeMeasurementReport& report,
+                                           const std::string& program) {
+  using Json = nlohmann::ordered_json;
+  Json document;
+  document["report"] = "msaa-cube anti-aliasing modes";
+  document["layout"] = layoutVersion;
+  document["program"] = program;
+  document["GL_VENDOR"] = report.vendor;
+  document["GL_RENDERER"] = report.renderer;
+  document["GL_VERSION"] = report.version;
+  document["image_size_px"] = imageSize;
+  document["reference_samples_per_pixel"] = referenceBlockSize * referenceBlockSize;
+  document["passes_per_mode"] = report.passesPerMode;
+  document["timer_queries"] = report.timerQueries;
+  document["reference_made"] = report.referenceMade;
+  Json turns = Json::array();
+  for (float seconds : sceneMeasurementTurns) turns.push_back(jsonFloat(seconds));
+  document["scene_turns_s"] = std::move(turns);
 
-  const auto measured = [&](double value) {
-    return report.referenceMade ? jsonNumber(value) : "null";
-  };
-  std::vector<std::string> modes;
+  // The errors are figures only where the reference was made.
+  const auto measured = [&](auto value) { return report.referenceMade ? Json(value) : Json(); };
+  Json modes = Json::array();
   for (const ModeFigures& figures : report.modes) {
-    JsonMembers row(4);
-    row.add("mode", jsonString(aaModes[figures.mode].name));
-    row.add("msaa_samples", figures.msaaSamples > 0 ? std::to_string(figures.msaaSamples) : "null");
-    row.add("samples_per_pixel", std::to_string(figures.samplesPerPixel));
-    row.add("cpu_ms", jsonNumber(figures.cpuMs));
-    row.add("gpu_ms", figures.gpuMs >= 0.0 ? jsonNumber(figures.gpuMs) : "null");
-    row.add("complete_ms", jsonNumber(figures.completeMs));
-    row.add("pattern_partial_pixels", std::to_string(figures.pattern.partialPixels));
-    row.add("pattern_rms", measured(figures.pattern.partialRms));
-    row.add("pattern_bound", jsonNumber(figures.patternBound));
-    row.add("within_bound", !report.referenceMade   ? "null"
-                            : figures.withinBound() ? "true"
-                                                    : "false");
-    row.add("pattern_solid_max_error_steps",
-            report.referenceMade ? std::to_string(figures.pattern.solidLargestSteps) : "null");
-    row.add("pattern_psnr_db", measured(figures.pattern.psnrDb));
-    row.add("scene_rms", measured(figures.sceneRms));
-    modes.push_back(row.object());
+    Json row;
+    row["mode"] = aaModes[figures.mode].name;
+    row["msaa_samples"] = figures.msaaSamples > 0 ? Json(figures.msaaSamples) : Json();
+    row["samples_per_pixel"] = figures.samplesPerPixel;
+    row["cpu_ms"] = figures.cpuMs;
+    row["gpu_ms"] = figures.gpuMs >= 0.0 ? Json(figures.gpuMs) : Json();
+    row["complete_ms"] = figures.completeMs;
+    row["pattern_partial_pixels"] = figures.pattern.partialPixels;
+    row["pattern_rms"] = measured(figures.pattern.partialRms);
+    row["pattern_bound"] = figures.patternBound;
+    row["within_bound"] = measured(figures.withinBound());
+    row["pattern_solid_max_error_steps"] = measured(figures.pattern.solidLargestSteps);
+    row["pattern_psnr_db"] = measured(figures.pattern.psnrDb);
+    row["scene_rms"] = measured(figures.sceneRms);
+    modes.push_back(std::move(row));
   }
-  document.add("modes", jsonLines(modes, 2));
-  std::vector<std::string> unmeasured;
+  document["modes"] = std::move(modes);
+  Json unmeasured = Json::array();
   for (const UnmeasuredMode& mode : report.unmeasured) {
-    unmeasured.push_back("{\"mode\": " + jsonString(aaModes[mode.mode].name) +
-                         ", \"reason\": " + jsonString(mode.reason) + "}");
+    Json element;
+    element["mode"] = aaModes[mode.mode].name;
+    element["reason"] = mode.reason;
+    unmeasured.push_back(std::move(element));
   }
-  document.add("unmeasured", jsonLines(unmeasured, 2));
-  return document.object() + "\n";
+  document["unmeasured"] = std::move(unmeasured);
+  return document;
 }
 
 void printModeMeasurement(const ModeMeasurementReport& report, std::ostream& out) {

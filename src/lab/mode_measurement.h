@@ -10,6 +10,7 @@
 // in at the last steps.
 #pragma once
 
+#include <nlohmann/json_fwd.hpp>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -81,9 +82,10 @@ const ModeMeasurementReport& measureAllModes(int passesPerMode);
 // The mode's name as the table shows it: "msaa x4", "ssaa2".
 std::string modeFiguresName(const ModeFigures& figures);
 
-// The report as JSON, ending with a line end; `program` names what made it
+// The report as JSON (docs/modes.schema.json); `program` names what made it
 // ("msaa-cube-bench 1.0.0").
-std::string modeMeasurementJson(const ModeMeasurementReport& report, const std::string& program);
+nlohmann::ordered_json modeMeasurementJson(const ModeMeasurementReport& report,
+                                           const std::string& program);
 
 // The report as a table, a row a mode, then the unmeasured modes and why.
 void printModeMeasurement(const ModeMeasurementReport& report, std::ostream& out);

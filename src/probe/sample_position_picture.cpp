@@ -13,7 +13,7 @@
 
 #include "gl/extension_entry_points.h"
 #include "gl/renderbuffer.h"
-#include "image/png_file.h"
+#include "output/png_file.h"
 #include "probe/flat_drawing.h"
 
 using Layout = SamplePictureLayout;

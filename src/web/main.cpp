@@ -46,6 +46,7 @@
 #include "lab/lab.h"
 #include "lab/lab_controls.h"
 #include "lab/mode_measurement.h"
+#include "output/json_file.h"
 #include "shader/shader_renderer.h"
 
 extern "C" {
@@ -178,7 +179,7 @@ void stepModes() {
     report.vendor = glString(unmaskedVendor);
     report.renderer = glString(unmaskedRenderer);
   }
-  modesJson = modeMeasurementJson(report, "msaa-cube page " MSAA_CUBE_VERSION);
+  modesJson = jsonText(modeMeasurementJson(report, "msaa-cube page " MSAA_CUBE_VERSION));
   pageModesMeasured(modesJson.c_str());
 }
 

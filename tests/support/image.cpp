@@ -9,7 +9,7 @@
 #define STBI_ONLY_PNG
 #include <stb_image.h>
 
-#include "image/png_file.h"
+#include "output/png_file.h"
 
 namespace test_support {
 

@@ -1,6 +1,6 @@
 // Output files: where a name leads, and a partial file beside the target put in its
 // place once flushed and closed.
-#include "image/whole_file.h"
+#include "output/whole_file.h"
 
 #include <cerrno>
 #include <cstring>
@@ -88,6 +88,22 @@ OutputTarget outputTargetFor(const std::string& path) {
     return refused(through + inQuotes(folder) + " is not a folder");
   }
   return {std::move(file), ""};
+}
+
+std::string outputPathProblem(const std::string& path) {
+  const OutputTarget target = outputTargetFor(path);
+  if (!target.problem.empty()) return target.problem;
+  const fs::path folder = target.file.has_parent_path() ? target.file.parent_path() : fs::path(".");
+
+  // Permission bits do not tell (an administrator, a read-only mount, access lists):
+  // making a file does.
+  const fs::path trial = partialPathFor(target.file);
+  std::FILE* stream = std::fopen(trial.string().c_str(), "wb");
+  if (stream == nullptr) return "the folder " + inQuotes(folder) + " cannot be written";
+  std::fclose(stream);
+  std::error_code ignored;
+  fs::remove(trial, ignored);
+  return "";
 }
 
 std::string writeWholeFile(const std::string& path,

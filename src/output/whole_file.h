@@ -18,6 +18,12 @@ struct OutputTarget {
 };
 OutputTarget outputTargetFor(const std::string& path);
 
+// Empty when a file can be written at `path` now: outputTargetFor finds a place for it,
+// and its folder takes a new file (one is made beside the target under the name a partial
+// file would have, and removed again). Otherwise what stands in the way. For the command
+// lines, which refuse a path before any work is done.
+std::string outputPathProblem(const std::string& path);
+
 // `write` puts the contents into the stream it is given, and returns what went wrong
 // other than the stream's own errors (those are found afterwards), or an empty string.
 // The contents go into a fresh file in the target's folder first (see outputTargetFor,

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "image/png_file.h"
+#include "output/png_file.h"
 #include "support/image.h"
 #include "support/test_output.h"
 

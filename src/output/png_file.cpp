@@ -1,10 +1,10 @@
 // The one PNG writer of the program, the benchmark and the tests: Debian's header-only stb
 // writer, which needs no library of its own on either build.
-#include "image/png_file.h"
+#include "output/png_file.h"
 
 #include <cstdio>
 
-#include "image/whole_file.h"
+#include "output/whole_file.h"
 
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
