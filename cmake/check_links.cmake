@@ -4,6 +4,9 @@
 # any does. Links to other sites (a scheme: http:, https:, mailto:) are not followed.
 #
 #   cmake -DROOT=<folder with README.md and docs/> -P check_links.cmake
+#
+# The pages are listed by find(1), not file(GLOB), which reads the glob characters a
+# checkout's path may hold (brackets, a star) as a pattern too.
 cmake_minimum_required(VERSION 3.20)
 if(NOT ROOT)
   message(FATAL_ERROR "ROOT names the folder that holds README.md and docs/")
@@ -24,7 +27,24 @@ function(heading_anchors file out)
   set(${out} "${anchors}" PARENT_SCOPE)
 endfunction()
 
-file(GLOB pages "${ROOT}/README.md" "${ROOT}/docs/*.md")
+set(pages "")
+if(EXISTS "${ROOT}/README.md")
+  list(APPEND pages "${ROOT}/README.md")
+endif()
+if(IS_DIRECTORY "${ROOT}/docs")
+  execute_process(COMMAND find docs -maxdepth 1 -type f -name "*.md" WORKING_DIRECTORY "${ROOT}"
+                  OUTPUT_VARIABLE found RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "could not list ${ROOT}/docs")
+  endif()
+  string(REPLACE "\n" ";" found "${found}")
+  list(SORT found)
+  foreach(page IN LISTS found)
+    if(page)
+      list(APPEND pages "${ROOT}/${page}")
+    endif()
+  endforeach()
+endif()
 if(NOT pages)
   message(FATAL_ERROR "no README.md or docs/*.md in ${ROOT}")
 endif()
