@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <string>
 
-#include "frame/app_state.h"
 
 LabState labState;
 
@@ -60,24 +59,6 @@ void formatLabTimeLine(char* text, std::size_t size, int half) {
     std::snprintf(text, size, "CPU %.3f ms, GPU %.3f ms", cpu, static_cast<double>(lab.gpuMs[half]));
   } else {
     std::snprintf(text, size, "CPU %.3f ms, GPU -", cpu);
-  }
-}
-
-bool labMsaaOn() { return labState.mode[labHalfA] == aaMsaa && appState.msaaAvailable; }
-
-void formatLabInfoLines(InfoOverlayText& text) {
-  const AppState& state = appState;
-  const LabState& lab = labState;
-  // The lab keeps its own state: the plain program's MSAA switch says nothing of it.
-  if (lab.shown) {
-    formatLabSummaryLine(text.msaa, sizeof text.msaa, shownMsaaSamples(state));
-  } else {
-    formatMsaaLine(text.msaa, sizeof text.msaa, shownMsaaSamples(state), labMsaaOn());
-  }
-  if (lab.shown && lab.compare) {
-    formatBothHalvesTimeLine(text.renderTime, sizeof text.renderTime, state.renderToTextureMs);
-  } else {
-    formatRenderTimeLine(text.renderTime, sizeof text.renderTime, state.renderToTextureMs);
   }
 }
 

@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <string_view>
 
-#include "frame/overlay_text.h"
 
 enum AaMode : int { aaOff, aaMsaa, aaMsaaSampleShading, aaSsaa2, aaSsaa3, aaSsaa4, aaFxaa };
 
@@ -78,12 +77,5 @@ void formatLabModeLine(char* text, std::size_t size, int half, int msaaSamples);
 // (4 spp)", half A alone outside the compare view.
 void formatLabSummaryLine(char* text, std::size_t size, int msaaSamples);
 void formatLabTimeLine(char* text, std::size_t size, int half);
-// Whether half A draws through the multisample framebuffer: what the MSAA line says of
-// the lab's window before the lab is shown.
-bool labMsaaOn();
-// The overlay's first two lines in the lab's window: the plain program's words for half
-// A until the lab is shown; then what it draws (formatLabSummaryLine) and, in the compare
-// view, the pass time labelled as both halves'.
-void formatLabInfoLines(InfoOverlayText& text);
 // What the loupe shows: "loupe 32 x 32 at (112, 176), x 8", its region's bottom-left texel.
 void formatLoupeLabel(char* text, std::size_t size);

@@ -13,6 +13,7 @@
 #include "gl/shader_entry_points.h"
 #include "lab/aa_modes.h"
 #include "lab/lab_controls.h"
+#include "lab/lab_lines.h"
 #include "lab/lab_entry_points.h"
 #include "lab/pass_timer.h"
 #include "shader/glyph_atlas.h"

@@ -45,6 +45,7 @@
 #include "lab/aa_modes.h"
 #include "lab/lab.h"
 #include "lab/lab_controls.h"
+#include "lab/lab_lines.h"
 #include "lab/mode_measurement.h"
 #include "output/json_file.h"
 #include "shader/shader_renderer.h"

@@ -1,10 +1,11 @@
 // The lab's lines over the scene, from its own state alone.
-#include "lab/aa_modes.h"
+#include "lab/lab_lines.h"
 
 #include <gtest/gtest.h>
 
 #include "frame/app_state.h"
 #include "frame/overlay_text.h"
+#include "lab/aa_modes.h"
 
 namespace {
 
