@@ -243,6 +243,7 @@ windows_stage() (
     -DMSAA_CUBE_TESTS=ON -DMSAA_CUBE_BENCH=ON)
   configure_and_build "$linux_build" "${linux_options[@]}" \
     -DMSAA_CUBE_WINDOWS_PROGRAM="$program" -DMSAA_CUBE_WINE_PREFIX="$WINEPREFIX" \
+    -DMSAA_CUBE_WINE_COPY_DIR="$windows_build_dir/wine-e2e" \
     -- wine-e2e-tests || exit 1
   ctest --test-dir "$linux_build" -L '^wine$' --output-on-failure || status=1
   # That build goes back to testing the Linux program alone.

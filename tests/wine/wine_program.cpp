@@ -82,7 +82,7 @@ bool isWineChatter(const std::string& line) {
 
 // In a folder of the test output with nothing else beside it: the program needs no DLL.
 ProgramCopy::ProgramCopy(const std::string& tag) {
-  const std::filesystem::path folder = std::filesystem::path(MSAA_CUBE_TEST_OUTPUT_DIR) / "wine";
+  const std::filesystem::path folder = MSAA_CUBE_WINE_COPY_DIR;
   std::error_code ignored;
   std::filesystem::create_directories(folder, ignored);
   path = (folder / (test_support::uniqueProgramName(tag) + ".exe")).string();
