@@ -77,10 +77,15 @@ bool isWineChatter(const std::string& line) {
   static const std::regex wineDebugLine("^[0-9a-f]+:(err|warn|fixme|trace):.*");
   return std::regex_match(line, wineDebugLine) ||
          line.find("fgPlatformInitialize: CreateDC failed") != std::string::npos ||
-         line == "This is quite likely caused by a bad '-display' parameter";
+         line == "This is quite likely caused by a bad '-display' parameter" ||
+         // A working folder whose path Windows cannot name (a star in the checkout's path):
+         // Wine starts the program in its Windows folder instead, and the program needs
+         // none of its own.
+         line.rfind("wine: could not open working directory ", 0) == 0;
 }
 
-// In a folder of the test output with nothing else beside it: the program needs no DLL.
+// In a folder with nothing else beside it (the test output's, or the one the Windows stage
+// gives): the program needs no DLL.
 ProgramCopy::ProgramCopy(const std::string& tag) {
   const std::filesystem::path folder = MSAA_CUBE_WINE_COPY_DIR;
   std::error_code ignored;
