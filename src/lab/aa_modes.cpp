@@ -81,6 +81,13 @@ void formatLabInfoLines(InfoOverlayText& text) {
   }
 }
 
+const char* labColourSpaceWords(bool linearLight) { return linearLight ? "linear light" : "gamma"; }
+
+bool labLinearLightOn() {
+  const LabState& lab = labState;
+  return lab.shown && lab.linearLight && lab.linearLightAvailable;
+}
+
 void formatLoupeLabel(char* text, std::size_t size) {
   const LabState& lab = labState;
   std::snprintf(text, size, "loupe %d x %d at (%d, %d), x %d", loupeRegionSize, loupeRegionSize,

@@ -43,6 +43,13 @@ void drawLabInsets();
 // it). Makes the modes' targets first where the lab has not yet.
 void renderModePass(int mode, const AaSubject& subject, const RenderTargets& targets);
 
+// One pass of `mode` drawing `subject` into half A's render texture of the lab's colour
+// space now (labLinearLightOn: the lab's sRGB one, else the shader renderer's), and that
+// texture. Makes the modes' targets first where the lab has not yet.
+GLuint renderLabImage(int mode, const AaSubject& subject);
+// The texture a half's image is in, in the lab's colour space now.
+GLuint labImageTexture(int half);
+
 // The driver createLab was given, its timerQueries off where the query functions did not
 // load.
 const AaDriver& labDriver();
