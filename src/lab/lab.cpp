@@ -128,9 +128,10 @@ bool makeLinearMultisample() {
 void releaseLinearMultisample() {
   const ExtensionEntryPoints& fbo = extensionEntryPoints;
   LinearMultisample& target = lab.linearMultisample;
+  // Only what was made: the lab may never have been shown.
   if (target.framebuffer != 0) fbo.glDeleteFramebuffers(1, &target.framebuffer);
-  const GLuint renderbuffers[] = {target.colour, target.depth};
-  fbo.glDeleteRenderbuffers(2, renderbuffers);
+  if (target.colour != 0) fbo.glDeleteRenderbuffers(1, &target.colour);
+  if (target.depth != 0) fbo.glDeleteRenderbuffers(1, &target.depth);
   target = LinearMultisample{};
 }
 

@@ -105,7 +105,7 @@ TEST_F(LabTest, TheLoupeShowsItsRegionEightTimesTexelForTexel) {
     ASSERT_EQ(labState.loupeX, c.x);
     ASSERT_EQ(labState.loupeY, c.y);
     const Image frame = windowFrame(turn, 800);
-    const Image texture = test_support::readTextureImage(targets.renderTexture);
+    const Image texture = test_support::readTextureImage(labImageTexture(labHalfA));
     constexpr int inset = loupeRegionSize * loupeZoom;
     const int left = 800 - inset - 8;
     constexpr int bottom = 24;

@@ -83,7 +83,7 @@ class LinearLightTest : public test_support::LabWindowTest {
   }
 
   void TearDown() override {
-    labState.linearLight = false;
+    labState.linearLight = LabState{}.linearLight;
     LabWindowTest::TearDown();
   }
 
