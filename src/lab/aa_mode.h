@@ -42,8 +42,9 @@ struct AaDriver {
   // GL 3.3, GL_ARB_timer_query or EXT_disjoint_timer_query_webgl2.
   bool timerQueries = false;
   // GL 3.0 or GL_ARB_framebuffer_sRGB: sRGB targets whose encoding GL_FRAMEBUFFER_SRGB
-  // switches (WebGL 2 encodes always and has no switch).
+  // switches. WebGL 2 has no switch: it always encodes what is written to an sRGB target.
   bool framebufferSrgb = false;
+  bool srgbAlwaysEncoded = false;
 };
 
 // What a mode draws: `draw` clears `framebuffer` (which it binds) and draws into it at

@@ -214,17 +214,15 @@ void prepareLab() {
 // and the shaders average decoded values, and the model gives them its colour decoded.
 void drawPass(int mode, const AaSubject& subject, const AaDestination& target) {
   const AaModeUnit& unit = aaModeUnit(mode);
-  if (target.linearLight) {
-    glEnable(GL_FRAMEBUFFER_SRGB);
-    useLinearLight(true);
-  }
+  // Where the driver always encodes (WebGL 2) there is nothing to switch.
+  const bool srgbSwitched = target.linearLight && lab.driver.framebufferSrgb;
+  if (srgbSwitched) glEnable(GL_FRAMEBUFFER_SRGB);
+  if (target.linearLight) useLinearLight(true);
   unit.draw(subject, target);
   unit.resolve(target);
   finishAaPass(target);
-  if (target.linearLight) {
-    glDisable(GL_FRAMEBUFFER_SRGB);
-    useLinearLight(false);
-  }
+  if (srgbSwitched) glDisable(GL_FRAMEBUFFER_SRGB);
+  if (target.linearLight) useLinearLight(false);
 }
 
 void renderHalf(int half, const ModelTurn& turn) {
@@ -335,19 +333,19 @@ AaDriver webGl2AaDriver(bool timerQueryExtension) {
   driver.majorVersion = 3;
   driver.timerQueries = timerQueryExtension;
   driver.maxTargetSize = largestTargetSize();
+  // ES 3.0 renders, multisamples and filters GL_SRGB8_ALPHA8, and encodes into it always.
+  driver.srgbAlwaysEncoded = true;
   return driver;
 }
 
 void createLab(const AaDriver& driver) {
   lab.driver = driver;
   LabState& state = labState;
-  state.linearLightAvailable = driver.framebufferSrgb;
+  state.linearLightAvailable = driver.framebufferSrgb || driver.srgbAlwaysEncoded;
   state.linearLightUnavailableReason[0] = '\0';
-  if (!driver.framebufferSrgb) {
+  if (!state.linearLightAvailable) {
     std::snprintf(state.linearLightUnavailableReason, sizeof state.linearLightUnavailableReason,
-                  "%s",
-                  driver.webGl ? "WebGL 2 has no GL_FRAMEBUFFER_SRGB switch"
-                               : "needs GL 3.0 or GL_ARB_framebuffer_sRGB");
+                  "%s", "needs GL 3.0 or GL_ARB_framebuffer_sRGB");
     state.linearLight = false;
   }
   loadLabEntryPoints();
@@ -457,6 +455,13 @@ GLuint renderLabImage(int mode, const AaSubject& subject) {
 }
 
 GLuint labImageTexture(int half) { return destination(half).texture; }
+
+void readLabImage(std::uint8_t* pixels) {
+  extensionEntryPoints.glBindFramebuffer(GL_FRAMEBUFFER, destination(labHalfA).framebuffer);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, renderTargetSize, renderTargetSize, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+  extensionEntryPoints.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
 
 const AaDriver& labDriver() { return lab.driver; }
 

@@ -5,6 +5,7 @@
 
 #include <GL/gl.h>
 
+#include <cstdint>
 #include <ostream>
 
 #include "frame/app_state.h"
@@ -49,6 +50,9 @@ void renderModePass(int mode, const AaSubject& subject, const RenderTargets& tar
 GLuint renderLabImage(int mode, const AaSubject& subject);
 // The texture a half's image is in, in the lab's colour space now.
 GLuint labImageTexture(int half);
+// Half A's image as stored (encoded in either space) into `pixels`: RGBA, rows bottom
+// first, renderTargetSize square. Binds the window's framebuffer again.
+void readLabImage(std::uint8_t* pixels);
 
 // The driver createLab was given, its timerQueries off where the query functions did not
 // load.
