@@ -722,18 +722,18 @@ const sameImage = (a, b) => a.length === b.length && a.every((value, i) => value
 // light and encoded is never darker than the average of the encoded values.
 test('L and the check box switch the lab between linear light and gamma; edges come out lighter in linear light', async (t) => {
   const checked = () => page.$eval('#lab-linear', (box) => box.checked);
-  assert.equal(await checked(), true);
+  assert.equal(await checked(), false);
   await page.keyboard.press('p');
   await frames(2);
-  const linear = await renderTexture();
-  await page.keyboard.press('l');
-  assert.equal(await checked(), false);
-  await frames(2);
   const gamma = await renderTexture();
-  await page.click('#lab-linear');
+  await page.keyboard.press('l');
   assert.equal(await checked(), true);
   await frames(2);
-  assert.deepEqual(await renderTexture(), linear);
+  const linear = await renderTexture();
+  await page.click('#lab-linear');
+  assert.equal(await checked(), false);
+  await frames(2);
+  assert.deepEqual(await renderTexture(), gamma);
   await page.keyboard.press('p');
   let lighter = 0;
   let darker = 0;
@@ -747,7 +747,7 @@ test('L and the check box switch the lab between linear light and gamma; edges c
   assert.ok(lighter > 100, `${lighter} channels lighter`);
   assert.equal(darker, 0);
   const report = await text('report');
-  assert.ok(report.includes('Lab: gamma\nLab: linear light\n'), report);
+  assert.ok(report.includes('Lab: linear light\nLab: gamma\n'), report);
 });
 
 test('P and the check box pause the turn, the period key and Step move it one frame', async () => {
