@@ -49,6 +49,9 @@ Module.onRuntimeInitialized = function () {
   document.getElementById('lab-loupe').addEventListener('change', function (event) {
     Module._msaaCubeSetLabLoupe(event.target.checked);
   });
+  document.getElementById('lab-linear').addEventListener('change', function (event) {
+    Module._msaaCubeSetLabLinearLight(event.target.checked);
+  });
   document.getElementById('lab-pause').addEventListener('change', function (event) {
     Module._msaaCubeSetTurnPaused(event.target.checked);
   });
@@ -81,11 +84,12 @@ Module.msaaCubeAddLabMode = function (mode, name, available, reason) {
   }
 };
 
-Module.msaaCubeShowLabState = function (modeA, modeB, compare, loupe) {
+Module.msaaCubeShowLabState = function (modeA, modeB, compare, loupe, linearLight) {
   document.getElementById('lab-mode-a').value = String(modeA);
   document.getElementById('lab-mode-b').value = String(modeB);
   document.getElementById('lab-compare').checked = compare;
   document.getElementById('lab-loupe').checked = loupe;
+  document.getElementById('lab-linear').checked = linearLight;
   document.getElementById('lab-b').hidden = !compare;
 };
 
@@ -104,6 +108,7 @@ const buttonIds = [
   ...labSelectIds,
   'lab-compare',
   'lab-loupe',
+  'lab-linear',
   'lab-pause',
   'lab-step',
   'modes-button',

@@ -64,6 +64,9 @@ const OptionSpec optionTable[] = {
      &CommandLineOptions::compareMode},
     {"--loupe", "", "with --renderer core: each half's 32 x 32 region enlarged 8 times",
      &CommandLineOptions::loupe},
+    {"--color-space", "NAME",
+     "with --renderer core: gamma (the default) or linear: the lab averages in linear light",
+     &CommandLineOptions::colourSpace},
 };
 
 struct RendererName {
@@ -91,6 +94,7 @@ constexpr Binding bindings[] = {
     {"n, N", "with --renderer core: the next mode of half B"},
     {"c, C", "with --renderer core: the compare view on / off"},
     {"z, Z", "with --renderer core: the loupe on / off"},
+    {"l, L", "with --renderer core: linear light / gamma"},
     {"arrow keys", "with --renderer core: move the loupe's region"},
     {"p, P", "with --renderer core: the model's turn paused / resumed"},
     {".", "with --renderer core: the turn one frame on, while paused"},
@@ -205,10 +209,15 @@ std::string labProblem(const CommandLineOptions& options) {
   if (!compare.empty() && findAaMode(compare) < 0) {
     return "--compare: " + inQuotes(compare) + " is not a mode " + modes + ")";
   }
+  const std::string& space = options.colourSpace.name;
+  if (!space.empty() && space != "linear" && space != "gamma") {
+    return "--color-space: " + inQuotes(space) + " is not linear or gamma";
+  }
   const std::pair<std::string_view, bool> labOptions[] = {
       {"--aa", !aa.empty()},
       {"--compare", !compare.empty()},
       {"--loupe", options.loupe},
+      {"--color-space", !space.empty()},
   };
   for (const auto& [name, given] : labOptions) {
     // The fixed-function renderer has one way to draw the off-screen image.

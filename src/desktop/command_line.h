@@ -13,8 +13,8 @@ enum class Renderer {
   core,           // the shader renderer in a GL 3.3 core-profile context
 };
 
-// A mode of the anti-aliasing lab by its name (lab/aa_modes.h), checked once all the
-// options are read; empty when not given.
+// A mode of the anti-aliasing lab by its name (lab/aa_modes.h), or its colour space,
+// checked once all the options are read; empty when not given.
 struct ModeName {
   std::string name;
 };
@@ -32,6 +32,7 @@ struct CommandLineOptions {
   ModeName aaMode;
   ModeName compareMode;
   bool loupe = false;
+  ModeName colourSpace;  // linear or gamma
 };
 
 inline constexpr int defaultScreenshotFrames = 60;

@@ -89,7 +89,13 @@ void applyLabOptions(const CommandLineOptions& options) {
     lab.compare = true;
   }
   lab.loupe = options.loupe;
-  lab.shown = !aa.empty() || lab.compare || lab.loupe;
+  const std::string& space = options.colourSpace.name;
+  if (space == "linear" && !lab.linearLightAvailable) {
+    exitRefusingForThisDriver("--color-space linear: not available here: " +
+                              std::string(lab.linearLightUnavailableReason));
+  }
+  if (!space.empty()) lab.linearLight = space == "linear";
+  lab.shown = !aa.empty() || lab.compare || lab.loupe || !space.empty();
 }
 
 // The draw mode needs no applying here: the shader renderer reads it each frame.
@@ -113,6 +119,10 @@ void onKeyCore(unsigned char key, int /*x*/, int /*y*/) {
     case 'z':
     case 'Z':
       toggleLabLoupe();
+      return;
+    case 'l':
+    case 'L':
+      toggleLabLinearLight();
       return;
     case 'p':
     case 'P':

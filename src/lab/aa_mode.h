@@ -22,10 +22,13 @@ struct AaTarget {
 
 // Where a half's pass ends: its render texture (mipmapped, shown on the cube) and the
 // framebuffer around it; and the multisample framebuffer the msaa modes draw into first.
+// In linear light all three are sRGB and GL_FRAMEBUFFER_SRGB is on while the pass runs,
+// so that every average the pass takes is of decoded values.
 struct AaDestination {
   GLuint framebuffer;
   GLuint texture;
   GLuint multisampleFramebuffer;
+  bool linearLight = false;
 };
 
 // What the units read of the driver, gathered once at start-up.
@@ -38,6 +41,10 @@ struct AaDriver {
   GLint maxTargetSize = 0;              // the least of texture, renderbuffer, viewport sizes
   // GL 3.3, GL_ARB_timer_query or EXT_disjoint_timer_query_webgl2.
   bool timerQueries = false;
+  // GL 3.0 or GL_ARB_framebuffer_sRGB: sRGB targets whose encoding GL_FRAMEBUFFER_SRGB
+  // switches. WebGL 2 has no switch: it always encodes what is written to an sRGB target.
+  bool framebufferSrgb = false;
+  bool srgbAlwaysEncoded = false;
 };
 
 // What a mode draws: `draw` clears `framebuffer` (which it binds) and draws into it at
@@ -55,9 +62,10 @@ AaSubject modelSubject(const ModelTurn& turn);
 struct AaModeUnit {
   // Whether the driver can draw the mode; if not, the reason goes into `reason`.
   bool (*available)(const AaDriver& driver, char* reason, std::size_t size);
-  // Makes the unit's own targets for a destination of `size` square; false when the
-  // driver refuses them. Called once, before the first draw.
-  bool (*prepare)(const AaDriver& driver, GLsizei size);
+  // Makes the unit's own targets for a destination of `size` square, sRGB ones for
+  // `linearLight`; false when the driver refuses them. Called once for each colour space,
+  // before the first draw.
+  bool (*prepare)(const AaDriver& driver, GLsizei size, bool linearLight);
   // The subject, into the unit's target or the destination.
   void (*draw)(const AaSubject& subject, const AaDestination& destination);
   // Into the destination's framebuffer (a blit, or a pass of a shader); nothing for a unit
@@ -79,10 +87,11 @@ extern const AaModeUnit ssaa4ModeUnit;
 extern const AaModeUnit fxaaModeUnit;
 
 // A complete AaTarget of `size` square, its texture filtered by `filter` with no mipmaps,
-// or with them (for a render texture) when `mipmapped`; false and nothing left over when
-// the driver refuses it.
+// or with them (for a render texture) when `mipmapped`, GL_SRGB8_ALPHA8 for `linearLight`
+// (else the render texture's format); false and nothing left over when the driver
+// refuses it.
 bool makeAaTarget(AaTarget& target, const AaDriver& driver, GLsizei size, GLenum filter,
-                  bool mipmapped);
+                  bool mipmapped, bool linearLight = false);
 void releaseAaTarget(AaTarget& target);
 
 // Rebuilds the destination texture's mipmaps and binds the window's framebuffer again.

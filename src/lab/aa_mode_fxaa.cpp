@@ -11,8 +11,11 @@
 
 namespace {
 
-const char* const edgeFilterFragmentShaderBody = R"glsl(
+const char* const edgeFilterFragmentShaderBody = SRGB_TRANSFER_GLSL R"glsl(
 uniform sampler2D source;
+// In linear light the source is sRGB, read decoded: the luma, which the thresholds are
+// made for, is taken of the encoded values, and the blend of the reads stays linear.
+uniform bool linearLight;
 out vec4 fragmentColour;
 
 // Below this contrast, or this share of the brightest neighbour, a pixel is no edge.
@@ -22,13 +25,14 @@ const float leastRelativeContrast = 0.125;
 const int searchSteps = 8;
 
 float luma(vec3 colour) { return dot(colour, vec3(0.299, 0.587, 0.114)); }
-float lumaAt(vec2 place) { return luma(texture(source, place).rgb); }
+float lumaOf(vec3 colour) { return luma(linearLight ? srgbEncoded(colour) : colour); }
+float lumaAt(vec2 place) { return lumaOf(texture(source, place).rgb); }
 
 void main() {
   vec2 texel = 1.0 / vec2(textureSize(source, 0));
   vec2 place = gl_FragCoord.xy * texel;
   vec4 centre = texture(source, place);
-  float lumaC = luma(centre.rgb);
+  float lumaC = lumaOf(centre.rgb);
   float lumaN = lumaAt(place + vec2(0.0, texel.y));
   float lumaS = lumaAt(place - vec2(0.0, texel.y));
   float lumaE = lumaAt(place + vec2(texel.x, 0.0));
@@ -105,36 +109,41 @@ void main() {
 )glsl";
 
 GLuint edgeFilter = 0;
-AaTarget offImage;
+GLint linearLightUniform = -1;
+AaTarget offImages[2];  // gamma's and linear light's
 
 bool available(const AaDriver& /*driver*/, char* /*reason*/, std::size_t /*size*/) { return true; }
 
-bool prepare(const AaDriver& driver, GLsizei size) {
+bool prepare(const AaDriver& driver, GLsizei size, bool linearLight) {
   if (edgeFilter == 0) {
     edgeFilter = buildScreenPass(
         driver.dialect, edgeFilterFragmentShaderBody,
         {"edge filter's vertex shader", "edge filter's fragment shader", "edge filter's program"});
     if (edgeFilter == 0) return false;
+    linearLightUniform = shaderEntryPoints.glGetUniformLocation(edgeFilter, "linearLight");
   }
   // Linear: the filter reads between texels.
-  return makeAaTarget(offImage, driver, size, GL_LINEAR, false);
+  return makeAaTarget(offImages[linearLight], driver, size, GL_LINEAR, false, linearLight);
 }
 
-void draw(const AaSubject& subject, const AaDestination& /*destination*/) {
-  subject.drawInto(offImage.framebuffer, renderTargetSize);
+void draw(const AaSubject& subject, const AaDestination& destination) {
+  subject.drawInto(offImages[destination.linearLight].framebuffer, renderTargetSize);
 }
 
 void resolve(const AaDestination& destination) {
+  const AaTarget& offImage = offImages[destination.linearLight];
   beginScreenPass(edgeFilter, destination.framebuffer, {0, 0, offImage.size, offImage.size},
                   offImage.texture);
+  shaderEntryPoints.glUniform1i(linearLightUniform, destination.linearLight ? 1 : 0);
   endScreenPass();
 }
 
 void release() {
-  releaseAaTarget(offImage);
+  for (AaTarget& offImage : offImages) releaseAaTarget(offImage);
   if (edgeFilter == 0) return;
   shaderEntryPoints.glDeleteProgram(edgeFilter);
   edgeFilter = 0;
+  linearLightUniform = -1;
 }
 
 }  // namespace

@@ -45,8 +45,9 @@ bool sampleShadingAvailable(const AaDriver& driver, char* reason, std::size_t si
   return true;
 }
 
-// The multisample framebuffer is the render targets' own, made at start-up.
-bool prepare(const AaDriver& /*driver*/, GLsizei /*size*/) { return true; }
+// The multisample framebuffer is the render targets' own, made at start-up, or in linear
+// light the lab's sRGB one.
+bool prepare(const AaDriver& /*driver*/, GLsizei /*size*/, bool /*linearLight*/) { return true; }
 
 void draw(const AaSubject& subject, const AaDestination& destination) {
   subject.drawInto(destination.multisampleFramebuffer, renderTargetSize);

@@ -5,7 +5,7 @@
 namespace {
 
 bool available(const AaDriver& /*driver*/, char* /*reason*/, std::size_t /*size*/) { return true; }
-bool prepare(const AaDriver& /*driver*/, GLsizei /*size*/) { return true; }
+bool prepare(const AaDriver& /*driver*/, GLsizei /*size*/, bool /*linearLight*/) { return true; }
 void draw(const AaSubject& subject, const AaDestination& destination) {
   subject.drawInto(destination.framebuffer, renderTargetSize);
 }

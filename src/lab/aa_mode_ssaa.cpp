@@ -47,7 +47,8 @@ bool buildBoxFilter(const AaDriver& driver) {
 
 template <int factor>
 struct Supersampling {
-  static AaTarget target;
+  // Gamma's and linear light's.
+  static AaTarget targets[2];
 
   static bool available(const AaDriver& driver, char* reason, std::size_t size) {
     const GLint needed = factor * renderTargetSize;
@@ -57,15 +58,20 @@ struct Supersampling {
     return false;
   }
 
-  static bool prepare(const AaDriver& driver, GLsizei size) {
-    return buildBoxFilter(driver) && makeAaTarget(target, driver, factor * size, GL_NEAREST, false);
+  // In linear light texelFetch decodes the sRGB texels and the destination encodes the
+  // average: the same filter averages linear values there and encoded ones in gamma.
+  static bool prepare(const AaDriver& driver, GLsizei size, bool linearLight) {
+    return buildBoxFilter(driver) && makeAaTarget(targets[linearLight], driver, factor * size,
+                                                  GL_NEAREST, false, linearLight);
   }
 
-  static void draw(const AaSubject& subject, const AaDestination& /*destination*/) {
+  static void draw(const AaSubject& subject, const AaDestination& destination) {
+    const AaTarget& target = targets[destination.linearLight];
     subject.drawInto(target.framebuffer, target.size);
   }
 
   static void resolve(const AaDestination& destination) {
+    const AaTarget& target = targets[destination.linearLight];
     const GLsizei size = target.size / factor;
     beginScreenPass(boxFilter.program, destination.framebuffer, {0, 0, size, size},
                     target.texture);
@@ -74,7 +80,7 @@ struct Supersampling {
   }
 
   static void release() {
-    releaseAaTarget(target);
+    for (AaTarget& target : targets) releaseAaTarget(target);
     if (boxFilter.program == 0) return;
     shaderEntryPoints.glDeleteProgram(boxFilter.program);
     boxFilter = BoxFilter{};
@@ -84,7 +90,7 @@ struct Supersampling {
 };
 
 template <int factor>
-AaTarget Supersampling<factor>::target;
+AaTarget Supersampling<factor>::targets[2];
 
 }  // namespace
 

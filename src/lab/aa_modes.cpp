@@ -62,6 +62,13 @@ void formatLabTimeLine(char* text, std::size_t size, int half) {
   }
 }
 
+const char* labColourSpaceWords(bool linearLight) { return linearLight ? "linear light" : "gamma"; }
+
+bool labLinearLightOn() {
+  const LabState& lab = labState;
+  return lab.shown && lab.linearLight && lab.linearLightAvailable;
+}
+
 void formatLoupeLabel(char* text, std::size_t size) {
   const LabState& lab = labState;
   std::snprintf(text, size, "loupe %d x %d at (%d, %d), x %d", loupeRegionSize, loupeRegionSize,

@@ -60,6 +60,13 @@ struct LabState {
   // Filled by the shader renderer at start-up.
   bool available[aaModeCount] = {};
   char unavailableReason[aaModeCount][96] = {};
+  // What the lab averages (--color-space, L): gamma, the encoded values in the plain
+  // program's formats, or linear light in sRGB targets. Linear light needs sRGB targets
+  // the driver encodes into (on demand, or always as WebGL 2 does); where it has none, why
+  // not.
+  bool linearLight = false;
+  bool linearLightAvailable = false;
+  char linearLightUnavailableReason[96] = {};
   // The last pass of each half: the CPU's issue time, and the GPU's where a timer query
   // exists (gpuMeasured) and a result has come back.
   float cpuMs[labHalfCount] = {};
@@ -77,5 +84,10 @@ void formatLabModeLine(char* text, std::size_t size, int half, int msaaSamples);
 // (4 spp)", half A alone outside the compare view.
 void formatLabSummaryLine(char* text, std::size_t size, int msaaSamples);
 void formatLabTimeLine(char* text, std::size_t size, int half);
+// The colour space as the overlay names it: "linear light" or "gamma".
+const char* labColourSpaceWords(bool linearLight);
+// Whether the lab draws in linear light now: shown, asked for and available.
+bool labLinearLightOn();
+
 // What the loupe shows: "loupe 32 x 32 at (112, 176), x 8", its region's bottom-left texel.
 void formatLoupeLabel(char* text, std::size_t size);

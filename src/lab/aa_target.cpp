@@ -24,11 +24,18 @@ const AaModeUnit& aaModeUnit(int mode) {
 }
 
 bool makeAaTarget(AaTarget& target, const AaDriver& driver, GLsizei size, GLenum filter,
-                  bool mipmapped) {
+                  bool mipmapped, bool linearLight) {
   const ExtensionEntryPoints& fbo = extensionEntryPoints;
   const RenderTargetFormats formats = renderTargetFormats(driver.dialect);
   target.size = size;
   target.texture = makeTargetTexture(size, filter, mipmapped);
+  if (linearLight) {
+    // The same texture with sRGB storage: sampling decodes it, drawing encodes into it.
+    glBindTexture(GL_TEXTURE_2D, target.texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 nullptr);
+    glBindTexture(GL_TEXTURE_2D, 0);
+  }
 
   target.depthRenderbuffer = makeRenderbuffer(formats.depth, 0, size, size);
 

@@ -10,6 +10,8 @@
 #include <iostream>
 
 #include "frame/app_state.h"
+#include "gl/extension_entry_points.h"
+#include "gl/renderbuffer.h"
 #include "gl/shader_entry_points.h"
 #include "lab/aa_modes.h"
 #include "lab/lab_controls.h"
@@ -25,15 +27,19 @@ namespace {
 
 // Every texel of the region as a zoom x zoom square of the inset, by texelFetch: the
 // nearest neighbour whatever the texture's filters.
-const char* const loupeFragmentShaderBody = R"glsl(
+// An sRGB source (linear light) is read decoded and encoded again for the window, which
+// does not encode: the inset shows the stored texels either way.
+const char* const loupeFragmentShaderBody = SRGB_TRANSFER_GLSL R"glsl(
 uniform sampler2D source;
 uniform vec2 regionOrigin;
 uniform vec2 insetOrigin;
 uniform float zoom;
+uniform bool linearLight;
 out vec4 fragmentColour;
 void main() {
   ivec2 offset = ivec2((gl_FragCoord.xy - insetOrigin) / zoom);
-  fragmentColour = texelFetch(source, ivec2(regionOrigin) + offset, 0);
+  vec4 texel = texelFetch(source, ivec2(regionOrigin) + offset, 0);
+  fragmentColour = linearLight ? vec4(srgbEncoded(texel.rgb), texel.a) : texel;
 }
 )glsl";
 
@@ -49,12 +55,24 @@ struct Loupe {
   GLuint program = 0;
   GLint regionOrigin = -1;
   GLint insetOrigin = -1;
+  GLint linearLight = -1;
+};
+
+// The multisample framebuffer of linear light: sRGB colour, at the program's count.
+struct LinearMultisample {
+  GLuint framebuffer = 0;
+  GLuint colour = 0;
+  GLuint depth = 0;
 };
 
 struct Lab {
   AaDriver driver;
   bool prepared = false;
   AaTarget halfB;  // half B's render texture, its framebuffer and depth
+  // Both halves' sRGB render textures, for linear light; the plain program's stay as
+  // they are.
+  AaTarget linearHalves[labHalfCount];
+  LinearMultisample linearMultisample;
   Loupe loupe;
 };
 
@@ -64,6 +82,10 @@ Lab lab;
 // halves' msaa modes draw through those targets' multisample framebuffer.
 AaDestination destination(int half) {
   const RenderTargets& targets = shaderRendererTargets();
+  if (labLinearLightOn()) {
+    const AaTarget& texture = lab.linearHalves[half];
+    return {texture.framebuffer, texture.texture, lab.linearMultisample.framebuffer, true};
+  }
   if (half == labHalfA) {
     return {targets.textureFramebuffer, targets.renderTexture, targets.msaaFramebuffer};
   }
@@ -74,6 +96,70 @@ void markUnavailable(int mode, const char* reason) {
   labState.available[mode] = false;
   std::snprintf(labState.unavailableReason[mode], sizeof labState.unavailableReason[mode], "%s",
                 reason);
+}
+
+void markLinearLightUnavailable(const char* reason) {
+  LabState& state = labState;
+  if (!state.linearLightAvailable) return;
+  state.linearLightAvailable = false;
+  state.linearLight = false;
+  std::snprintf(state.linearLightUnavailableReason, sizeof state.linearLightUnavailableReason,
+                "%s", reason);
+  std::cout << "Lab: linear light unavailable: " << reason << std::endl;
+}
+
+// The sRGB multisample framebuffer at the count the program asks for; false where the
+// driver refuses it or grants another count than the program's.
+bool makeLinearMultisample() {
+  const AppState& state = appState;
+  LinearMultisample& target = lab.linearMultisample;
+  const RenderTargetFormats formats = renderTargetFormats(lab.driver.dialect);
+  target.colour = makeRenderbuffer(GL_SRGB8_ALPHA8, state.msaaSamples, renderTargetSize,
+                                   renderTargetSize);
+  target.depth =
+      makeRenderbuffer(formats.depth, state.msaaSamples, renderTargetSize, renderTargetSize);
+  target.framebuffer = makeRenderbufferFramebuffer(target.colour, target.depth);
+  const bool complete = extensionEntryPoints.glCheckFramebufferStatus(GL_FRAMEBUFFER) ==
+                            GL_FRAMEBUFFER_COMPLETE &&
+                        renderbufferSamples(target.colour) == state.msaaGrantedSamples;
+  extensionEntryPoints.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  return complete;
+}
+
+void releaseLinearMultisample() {
+  const ExtensionEntryPoints& fbo = extensionEntryPoints;
+  LinearMultisample& target = lab.linearMultisample;
+  // Only what was made: the lab may never have been shown.
+  if (target.framebuffer != 0) fbo.glDeleteFramebuffers(1, &target.framebuffer);
+  if (target.colour != 0) fbo.glDeleteRenderbuffers(1, &target.colour);
+  if (target.depth != 0) fbo.glDeleteRenderbuffers(1, &target.depth);
+  target = LinearMultisample{};
+}
+
+// Linear light's own targets: both halves' sRGB render textures, the sRGB multisample
+// framebuffer where msaa is drawn, and every available mode's sRGB targets. Where the
+// driver refuses one, linear light is unavailable and the lab stays in gamma.
+void prepareLinearLight() {
+  if (!labState.linearLightAvailable) return;
+  bool made = true;
+  for (AaTarget& half : lab.linearHalves) {
+    made = made && makeAaTarget(half, lab.driver, renderTargetSize, GL_LINEAR, true, true);
+  }
+  if (!made) {
+    markLinearLightUnavailable("the driver refused an sRGB render texture");
+    return;
+  }
+  if (appState.msaaAvailable && !makeLinearMultisample()) {
+    markLinearLightUnavailable("the driver refused an sRGB multisample framebuffer");
+    return;
+  }
+  for (int mode = 0; mode < aaModeCount; ++mode) {
+    if (!labState.available[mode]) continue;
+    if (!aaModeUnit(mode).prepare(lab.driver, renderTargetSize, true)) {
+      markLinearLightUnavailable("the driver refused an sRGB target");
+      return;
+    }
+  }
 }
 
 // Where the driver draws lines or points narrower than K pixels of the K x K target, a
@@ -97,10 +183,11 @@ void prepareLab() {
   lab.prepared = true;
   for (int mode = 0; mode < aaModeCount; ++mode) {
     if (!labState.available[mode]) continue;
-    if (!aaModeUnit(mode).prepare(lab.driver, renderTargetSize)) {
+    if (!aaModeUnit(mode).prepare(lab.driver, renderTargetSize, false)) {
       markUnavailable(mode, "the driver refused its target");
     }
   }
+  prepareLinearLight();
   if (!makeAaTarget(lab.halfB, lab.driver, renderTargetSize, GL_LINEAR, true)) {
     std::cout << "The compare view is off: the driver refused half B's target." << std::endl;
     labState.compare = false;
@@ -112,6 +199,7 @@ void prepareLab() {
   if (lab.loupe.program != 0) {
     lab.loupe.regionOrigin = gl.glGetUniformLocation(lab.loupe.program, "regionOrigin");
     lab.loupe.insetOrigin = gl.glGetUniformLocation(lab.loupe.program, "insetOrigin");
+    lab.loupe.linearLight = gl.glGetUniformLocation(lab.loupe.program, "linearLight");
     gl.glUseProgram(lab.loupe.program);
     gl.glUniform1f(gl.glGetUniformLocation(lab.loupe.program, "zoom"),
                    static_cast<float>(loupeZoom));
@@ -123,11 +211,19 @@ void prepareLab() {
   sayWhereWeightIsClamped();
 }
 
+// In linear light the framebuffers encode what is written into them, the blit resolves
+// and the shaders average decoded values, and the model gives them its colour decoded.
 void drawPass(int mode, const AaSubject& subject, const AaDestination& target) {
   const AaModeUnit& unit = aaModeUnit(mode);
+  // Where the driver always encodes (WebGL 2) there is nothing to switch.
+  const bool srgbSwitched = target.linearLight && lab.driver.framebufferSrgb;
+  if (srgbSwitched) glEnable(GL_FRAMEBUFFER_SRGB);
+  if (target.linearLight) useLinearLight(true);
   unit.draw(subject, target);
   unit.resolve(target);
   finishAaPass(target);
+  if (srgbSwitched) glDisable(GL_FRAMEBUFFER_SRGB);
+  if (target.linearLight) useLinearLight(false);
 }
 
 void renderHalf(int half, const ModelTurn& turn) {
@@ -176,6 +272,7 @@ void drawLoupe(const Viewport& view, GLuint texture) {
   gl.glUniform2f(lab.loupe.regionOrigin, static_cast<float>(labState.loupeX),
                  static_cast<float>(labState.loupeY));
   gl.glUniform2f(lab.loupe.insetOrigin, static_cast<float>(x), static_cast<float>(loupeBottom));
+  gl.glUniform1i(lab.loupe.linearLight, labLinearLightOn() ? 1 : 0);
   endScreenPass();
 }
 
@@ -193,6 +290,7 @@ void drawHalfLines(int half, int x) {
   drawLabLine(line, x, top - 3 * glyphCellHeight);
   formatLabTimeLine(line, sizeof line, half);
   drawLabLine(line, x, top - 4 * glyphCellHeight);
+  drawLabLine(labColourSpaceWords(labLinearLightOn()), x, top - 5 * glyphCellHeight);
 }
 
 // Above each inset: "loupe 32 x 32 at (112, 176), x 8".
@@ -224,6 +322,8 @@ AaDriver desktopAaDriver(const DriverCaps& caps) {
   driver.timerQueries = driver.majorVersion * 10 + driver.minorVersion >= 33 ||
                         caps.hasExtension("GL_ARB_timer_query");
   driver.maxTargetSize = largestTargetSize();
+  driver.framebufferSrgb =
+      driver.majorVersion >= 3 || caps.hasExtension("GL_ARB_framebuffer_sRGB");
   return driver;
 }
 
@@ -234,11 +334,21 @@ AaDriver webGl2AaDriver(bool timerQueryExtension) {
   driver.majorVersion = 3;
   driver.timerQueries = timerQueryExtension;
   driver.maxTargetSize = largestTargetSize();
+  // ES 3.0 renders, multisamples and filters GL_SRGB8_ALPHA8, and encodes into it always.
+  driver.srgbAlwaysEncoded = true;
   return driver;
 }
 
 void createLab(const AaDriver& driver) {
   lab.driver = driver;
+  LabState& state = labState;
+  state.linearLightAvailable = driver.framebufferSrgb || driver.srgbAlwaysEncoded;
+  state.linearLightUnavailableReason[0] = '\0';
+  if (!state.linearLightAvailable) {
+    std::snprintf(state.linearLightUnavailableReason, sizeof state.linearLightUnavailableReason,
+                  "%s", "needs GL 3.0 or GL_ARB_framebuffer_sRGB");
+    state.linearLight = false;
+  }
   loadLabEntryPoints();
   // The pass timer and the measurement read the queries only with their functions loaded.
   lab.driver.timerQueries = driver.timerQueries && labQueriesLoaded();
@@ -280,13 +390,20 @@ void renderLabOffscreen(const ModelTurn& turn) {
 }
 
 void drawLabCube() {
-  if (!labState.compare) {
+  const bool linearLight = labLinearLightOn();
+  if (!labState.compare && !linearLight) {
     drawCubeWithShaders();
     return;
   }
+  if (linearLight) useLinearLight(true);
   clearWindowWithShaders();
-  drawCubeInViewport(halfViewport(labHalfA), shaderRendererTargets().renderTexture);
-  drawCubeInViewport(halfViewport(labHalfB), lab.halfB.texture);
+  if (labState.compare) {
+    drawCubeInViewport(halfViewport(labHalfA), destination(labHalfA).texture);
+    drawCubeInViewport(halfViewport(labHalfB), destination(labHalfB).texture);
+  } else {
+    drawCubeInViewport(wholeWindow(), destination(labHalfA).texture);
+  }
+  if (linearLight) useLinearLight(false);
   const Viewport window = wholeWindow();
   glViewport(window.x, window.y, window.width, window.height);
 }
@@ -331,11 +448,29 @@ void renderModePass(int mode, const AaSubject& subject, const RenderTargets& tar
            {targets.textureFramebuffer, targets.renderTexture, targets.msaaFramebuffer});
 }
 
+GLuint renderLabImage(int mode, const AaSubject& subject) {
+  prepareLab();
+  const AaDestination target = destination(labHalfA);
+  drawPass(mode, subject, target);
+  return target.texture;
+}
+
+GLuint labImageTexture(int half) { return destination(half).texture; }
+
+void readLabImage(std::uint8_t* pixels) {
+  extensionEntryPoints.glBindFramebuffer(GL_FRAMEBUFFER, destination(labHalfA).framebuffer);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, renderTargetSize, renderTargetSize, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+  extensionEntryPoints.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
 const AaDriver& labDriver() { return lab.driver; }
 
 void releaseLab() {
   for (int mode = 0; mode < aaModeCount; ++mode) aaModeUnit(mode).release();
   releaseAaTarget(lab.halfB);
+  for (AaTarget& half : lab.linearHalves) releaseAaTarget(half);
+  releaseLinearMultisample();
   if (lab.loupe.program != 0) shaderEntryPoints.glDeleteProgram(lab.loupe.program);
   lab.loupe = Loupe{};
   releaseScreenTriangle();

@@ -5,6 +5,7 @@
 
 #include <GL/gl.h>
 
+#include <cstdint>
 #include <ostream>
 
 #include "frame/app_state.h"
@@ -42,6 +43,16 @@ void drawLabInsets();
 // drawn but not timed by the lab (GL_TIME_ELAPSED spans do not nest: the caller may time
 // it). Makes the modes' targets first where the lab has not yet.
 void renderModePass(int mode, const AaSubject& subject, const RenderTargets& targets);
+
+// One pass of `mode` drawing `subject` into half A's render texture of the lab's colour
+// space now (labLinearLightOn: the lab's sRGB one, else the shader renderer's), and that
+// texture. Makes the modes' targets first where the lab has not yet.
+GLuint renderLabImage(int mode, const AaSubject& subject);
+// The texture a half's image is in, in the lab's colour space now.
+GLuint labImageTexture(int half);
+// Half A's image as stored (encoded in either space) into `pixels`: RGBA, rows bottom
+// first, renderTargetSize square. Binds the window's framebuffer again.
+void readLabImage(std::uint8_t* pixels);
 
 // The driver createLab was given, its timerQueries off where the query functions did not
 // load.

@@ -63,6 +63,18 @@ void stepLabTurn() {
   stepTurn();
 }
 
+void toggleLabLinearLight() {
+  LabState& lab = labState;
+  lab.shown = true;
+  if (!lab.linearLightAvailable) {
+    std::cout << "Lab: linear light unavailable: " << lab.linearLightUnavailableReason
+              << std::endl;
+    return;
+  }
+  lab.linearLight = !lab.linearLight;
+  std::cout << "Lab: " << labColourSpaceWords(lab.linearLight) << std::endl;
+}
+
 void moveLabLoupe(int dx, int dy) {
   LabState& lab = labState;
   constexpr int largest = renderTargetSize - loupeRegionSize;

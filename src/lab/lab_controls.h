@@ -27,6 +27,10 @@ void toggleLabLoupe();
 void toggleLabTurnPause();
 void stepLabTurn();
 
+// L: linear light <-> gamma, where the driver has linear light; prints "Lab: linear
+// light", "Lab: gamma", or why linear light is unavailable.
+void toggleLabLinearLight();
+
 // Moves the loupe's region by whole texels, kept inside the off-screen image.
 void moveLabLoupe(int dx, int dy);
 

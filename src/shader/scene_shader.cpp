@@ -58,16 +58,28 @@ void main() {
 }
 )glsl";
 
-const char* const sceneFragmentShaderBody = R"glsl(
+const char* const sceneFragmentShaderBody = SRGB_TRANSFER_GLSL R"glsl(
 in vec4 litColour;
 in vec2 texelCoordinate;
 
 uniform sampler2D renderTexture;
 uniform bool textured;
+// The lab's linear light: the model goes into an sRGB target that encodes what it is
+// given, so it is given the decoded colour and stores the colour gamma stores; the cube
+// samples an sRGB texture (decoded, filtered in linear light) into a window that does
+// not encode, so the texel is encoded here and a solid one shows as in gamma.
+uniform bool linearLight;
 
 out vec4 fragmentColour;
 
 void main() {
-  fragmentColour = textured ? litColour * texture(renderTexture, texelCoordinate) : litColour;
+  if (!linearLight) {
+    fragmentColour = textured ? litColour * texture(renderTexture, texelCoordinate) : litColour;
+  } else if (textured) {
+    vec4 texel = texture(renderTexture, texelCoordinate);
+    fragmentColour = litColour * vec4(srgbEncoded(texel.rgb), texel.a);
+  } else {
+    fragmentColour = vec4(srgbDecoded(litColour.rgb), litColour.a);
+  }
 }
 )glsl";

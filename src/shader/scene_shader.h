@@ -9,6 +9,17 @@ enum class ShaderDialect {
 };
 
 const char* shaderPrologue(ShaderDialect dialect);
+
+// sRGB's transfer functions, encoded (0 to 1) to linear light and back, for the shaders
+// that read or write in linear light. A literal, so that a shader's body can begin with it.
+#define SRGB_TRANSFER_GLSL                                                              \
+  "vec3 srgbDecoded(vec3 c) {\n"                                                        \
+  "  return mix(c / 12.92, pow((c + 0.055) / 1.055, vec3(2.4)), step(0.04045, c));\n"    \
+  "}\n"                                                                                \
+  "vec3 srgbEncoded(vec3 c) {\n"                                                        \
+  "  return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(0.0031308, c));\n" \
+  "}\n"
+
 extern const char* const sceneVertexShaderBody;
 extern const char* const sceneFragmentShaderBody;
 

@@ -31,6 +31,7 @@ struct Uniforms {
   GLint sceneAmbient, lightAmbient, lightDiffuse, lightSpecular, lightDirection, halfVector;
   GLint renderTexture, textured;
   GLint pointSize;
+  GLint linearLight;
 };
 
 // One drawable thing: triangles from a vertex array, its edges from a second one that
@@ -213,6 +214,7 @@ bool buildProgram() {
   u.renderTexture = location("renderTexture");
   u.textured = location("textured");
   u.pointSize = location("pointSize");
+  u.linearLight = location("linearLight");
   return true;
 }
 
@@ -415,6 +417,13 @@ void drawCubeInViewport(const Viewport& viewport, GLuint texture) {
 }
 
 const PrimitiveSizeLimits& primitiveSizeLimits() { return scene.limits; }
+
+void useLinearLight(bool on) {
+  const ShaderEntryPoints& gl = shaderEntryPoints;
+  gl.glUseProgram(scene.program);
+  gl.glUniform1i(scene.uniforms.linearLight, on ? 1 : 0);
+  gl.glUseProgram(0);
+}
 
 void releaseShaderRenderer() {
   const ShaderEntryPoints& gl = shaderEntryPoints;

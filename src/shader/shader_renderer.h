@@ -60,6 +60,11 @@ struct Viewport {
 // the projection's aspect taken from it; nothing cleared.
 void drawCubeInViewport(const Viewport& viewport, GLuint texture);
 
+// The lab's linear light on or off for the passes and cubes that follow (off at the
+// start): the model decoded before an sRGB target encodes it, the cube's sRGB texture
+// encoded for the window. Leaves no program in use.
+void useLinearLight(bool on);
+
 // Deletes the program, buffers and vertex arrays (the render targets go with
 // releaseRenderTargets). Needs the context current.
 void releaseShaderRenderer();

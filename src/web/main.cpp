@@ -15,6 +15,7 @@
 //   m, M / n, N the next mode A / B (also the page's two selects)
 //   c, C        the compare view on / off (also its check box)
 //   z, Z        the loupe on / off (also its check box)
+//   l, L        linear light / gamma (also its check box)
 //   arrow keys  move the loupe's region
 //   p, P        the model's turn paused / resumed (also the page's Pause check box)
 //   .           the turn one frame on while paused (also the page's Step button)
@@ -78,8 +79,8 @@ EM_JS(void, pageModesMeasured, (const char* json),
 EM_JS(void, addLabMode, (int mode, const char* name, bool available, const char* reason), {
   Module.msaaCubeAddLabMode(mode, UTF8ToString(name), available, UTF8ToString(reason));
 });
-EM_JS(void, showLabState, (int modeA, int modeB, bool compare, bool loupe),
-      { Module.msaaCubeShowLabState(modeA, modeB, compare, loupe); });
+EM_JS(void, showLabState, (int modeA, int modeB, bool compare, bool loupe, bool linearLight),
+      { Module.msaaCubeShowLabState(modeA, modeB, compare, loupe, linearLight); });
 
 // The page's Pause check box and Step button (web/page.js).
 EM_JS(void, showTurnPaused, (bool paused), { Module.msaaCubeShowTurnPaused(paused); });
@@ -104,7 +105,8 @@ void showLab() {
     formatLabModeLine(line, sizeof line, half, shownMsaaSamples(appState));
     showText(labModeLineIds[half], line);
   }
-  showLabState(lab.mode[labHalfA], lab.mode[labHalfB], lab.compare, lab.loupe);
+  showLabState(lab.mode[labHalfA], lab.mode[labHalfB], lab.compare, lab.loupe,
+               labLinearLightOn());
   showTurnPaused(appState.turnPaused);
   showMsaaState();
 }
@@ -229,7 +231,7 @@ struct Toggle {
 constexpr Toggle toggles[] = {
     {' ', msaaCubeToggleMsaa}, {'d', msaaCubeCycleDrawMode}, {'m', nextModeA},
     {'n', nextModeB},          {'c', toggleLabCompare},      {'z', toggleLabLoupe},
-    {'p', toggleLabTurnPause}, {'.', stepLabTurn},
+    {'p', toggleLabTurnPause}, {'.', stepLabTurn},        {'l', toggleLabLinearLight},
 };
 
 // The event's toggle, or null for a key of no meaning here.
@@ -466,6 +468,11 @@ EMSCRIPTEN_KEEPALIVE void msaaCubeSetLabLoupe(bool on) {
   showLab();
 }
 
+EMSCRIPTEN_KEEPALIVE void msaaCubeSetLabLinearLight(bool on) {
+  if (labLinearLightOn() != on) toggleLabLinearLight();
+  showLab();
+}
+
 // The page's Pause check box and Step button.
 EMSCRIPTEN_KEEPALIVE void msaaCubeSetTurnPaused(bool paused) {
   if (appState.turnPaused != paused) toggleLabTurnPause();
@@ -492,9 +499,10 @@ EMSCRIPTEN_KEEPALIVE void msaaCubeMeasureModes() {
 // Called by the page whenever the canvas's size on screen changes.
 EMSCRIPTEN_KEEPALIVE void msaaCubeFitCanvas() { fitCanvasToLayout(); }
 
-// The last off-screen image, RGBA rows bottom first, renderTargetSize square.
+// The last off-screen image of half A, as stored in the lab's colour space, RGBA rows
+// bottom first, renderTargetSize square.
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* msaaCubeReadRenderTexture() {
-  readRenderTexture(appState, renderTexturePixels);
+  readLabImage(renderTexturePixels);
   return renderTexturePixels;
 }
 

@@ -183,6 +183,10 @@ TEST(CommandLineTest, UsageErrorsOfTheProgramsOwnOptionsNeedNoDisplay) {
        "ssaa4, fxaa)"},
       {{"--renderer=core", "--aa"}, "msaa-cube: --aa needs a value (MODE)"},
       {{"--renderer=core", "--loupe=yes"}, "msaa-cube: --loupe takes no value"},
+      {{"--renderer=fixed", "--color-space=linear"},
+       "msaa-cube: --color-space needs --renderer core: the modes are the shader renderer's"},
+      {{"--renderer=core", "--color-space", "srgb"},
+       "msaa-cube: --color-space: 'srgb' is not linear or gamma"},
   };
   for (const UsageErrorCase& usage : cases) {
     SCOPED_TRACE(usage.message);
@@ -243,6 +247,7 @@ TEST(CommandLineTest, HelpListsEveryOptionKeyAndButtonWithoutADisplay) {
       "--aa MODE",
       "--compare MODE",
       "--loupe",
+      "--color-space NAME",
       "-display",
       "-geometry",
       "Escape",
@@ -254,6 +259,7 @@ TEST(CommandLineTest, HelpListsEveryOptionKeyAndButtonWithoutADisplay) {
       "n, N",
       "c, C",
       "z, Z",
+      "l, L",
       "arrow keys",
   };
   for (const std::string entry : expected) {

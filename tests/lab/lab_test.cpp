@@ -33,8 +33,8 @@ using test_support::Rgba;
 using test_support::SavedOnFailure;
 using LabTest = test_support::LabWindowTest;
 
-// Text rows at the top (the two plain lines and the lab's two) and at the bottom.
-constexpr int textRowsAtTop = 4 * 13 + 4;
+// Text rows at the top (the two plain lines and the lab's three) and at the bottom.
+constexpr int textRowsAtTop = 5 * 13 + 4;
 constexpr int textRowsAtBottom = 16;
 
 // Whether `both`, from column `first` on, shows `single` between the texts: pixel for
@@ -105,7 +105,7 @@ TEST_F(LabTest, TheLoupeShowsItsRegionEightTimesTexelForTexel) {
     ASSERT_EQ(labState.loupeX, c.x);
     ASSERT_EQ(labState.loupeY, c.y);
     const Image frame = windowFrame(turn, 800);
-    const Image texture = test_support::readTextureImage(targets.renderTexture);
+    const Image texture = test_support::readTextureImage(labImageTexture(labHalfA));
     constexpr int inset = loupeRegionSize * loupeZoom;
     const int left = 800 - inset - 8;
     constexpr int bottom = 24;

@@ -80,7 +80,7 @@ class LabWindowTest : public ::testing::Test {
   static Image offscreenImage(int mode, const ModelTurn& turn) {
     setLabModeA(mode);
     renderLabOffscreen(turn);
-    return test_support::readTextureImage(targets.renderTexture);
+    return test_support::readTextureImage(labImageTexture(labHalfA));
   }
 
   // The window as the frame leaves it before the swap, `width` wide.

@@ -718,6 +718,38 @@ test('compare shows two halves of the same turn with a divider, the loupe an ins
 
 const sameImage = (a, b) => a.length === b.length && a.every((value, i) => value === b[i]);
 
+// Light adds in linear space and sRGB's encoding is concave: an average taken in linear
+// light and encoded is never darker than the average of the encoded values.
+test('L and the check box switch the lab between linear light and gamma; edges come out lighter in linear light', async (t) => {
+  const checked = () => page.$eval('#lab-linear', (box) => box.checked);
+  assert.equal(await checked(), false);
+  await page.keyboard.press('p');
+  await frames(2);
+  const gamma = await renderTexture();
+  await page.keyboard.press('l');
+  assert.equal(await checked(), true);
+  await frames(2);
+  const linear = await renderTexture();
+  await page.click('#lab-linear');
+  assert.equal(await checked(), false);
+  await frames(2);
+  assert.deepEqual(await renderTexture(), gamma);
+  await page.keyboard.press('p');
+  let lighter = 0;
+  let darker = 0;
+  for (let i = 0; i < linear.length; i += 4) {
+    for (let c = 0; c < 3; ++c) {
+      if (linear[i + c] > gamma[i + c] + 1) ++lighter;
+      if (linear[i + c] + 1 < gamma[i + c]) ++darker;
+    }
+  }
+  t.diagnostic(`channels lighter in linear light: ${lighter}, darker: ${darker}`);
+  assert.ok(lighter > 100, `${lighter} channels lighter`);
+  assert.equal(darker, 0);
+  const report = await text('report');
+  assert.ok(report.includes('Lab: linear light\nLab: gamma\n'), report);
+});
+
 test('P and the check box pause the turn, the period key and Step move it one frame', async () => {
   const pauseControls = () =>
     page.evaluate(() => ({
