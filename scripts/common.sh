@@ -82,6 +82,8 @@ drivers_packages=("${run_packages[@]}" xvfb python3-jsonschema mesa-vulkan-drive
 # and llvm's symbolizer for readable stacks.
 fuzz_packages=("${run_packages[@]}" clang libclang-rt-dev llvm)
 test_packages+=(clang libclang-rt-dev llvm)
+# The package stage clones the checkout afresh (scripts/test-fresh-clone).
+test_packages+=(git)
 
 # Each script states every option of its build, so that what one script configured
 # never changes what another builds: the program alone for scripts/run (in build-run/),
