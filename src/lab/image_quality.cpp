@@ -415,9 +415,10 @@ double flipPixelsPerDegree(double distanceMetres, double monitorWidthMetres,
 std::vector<float> flipErrorMap(const RgbImage& test, const RgbImage& reference,
                                 double pixelsPerDegree) {
   const Size size = checkedSize(test, reference, "FLIP");
-  if (!(pixelsPerDegree > 0.0) || !std::isfinite(pixelsPerDegree)) {
+  // Below about 0.6 the feature filters' taps beside their centre underflow to nothing.
+  if (!(pixelsPerDegree >= 1.0) || !std::isfinite(pixelsPerDegree)) {
     std::ostringstream message;
-    message << "FLIP: pixels per degree must be a positive number, not " << pixelsPerDegree;
+    message << "FLIP: pixels per degree must be 1 or more, not " << pixelsPerDegree;
     throw std::invalid_argument(message.str());
   }
   constexpr double qc = 0.7;

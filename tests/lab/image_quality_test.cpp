@@ -59,11 +59,12 @@ RgbImage negative(const RgbImage& picture) {
   return result;
 }
 
+const double pi = std::acos(-1.0);
 const double pixelsPerDegree = flipPixelsPerDegree();
 
 TEST(ImageQualityTest, PixelsPerDegreeOfTheDefaultViewing) {
   // 0.7 m from a 0.7 m wide monitor: one metre of screen a metre away, 3840 pixels in it.
-  EXPECT_NEAR(pixelsPerDegree, 3840.0 * std::acos(-1.0) / 180.0, 1e-9);
+  EXPECT_NEAR(pixelsPerDegree, 3840.0 * pi / 180.0, 1e-9);
   EXPECT_NEAR(flipPixelsPerDegree(1.4, 0.7, 1920.0), pixelsPerDegree, 1e-9);
 }
 
@@ -159,33 +160,131 @@ TEST(ImageQualityTest, FlipStaysWithinZeroToOne) {
   EXPECT_NEAR(meanFlip(flat({0.0, 1.0, 0.0}), flat({0.0, 0.0, 1.0}), pixelsPerDegree), 1.0, 1e-6);
 }
 
+double decoded(double encoded) {
+  return encoded <= 0.04045 ? encoded / 12.92 : std::pow((encoded + 0.055) / 1.055, 2.4);
+}
+
 // CIELAB's lightness of an sRGB grey.
-double lightness(double encoded) {
-  const double linear =
-      encoded <= 0.04045 ? encoded / 12.92 : std::pow((encoded + 0.055) / 1.055, 2.4);
-  return 116.0 * std::cbrt(linear) - 16.0;
+double lightness(double encoded) { return 116.0 * std::cbrt(decoded(encoded)) - 16.0; }
+
+TEST(ImageQualityTest, SsimOfFlatFieldsComparesTheirLinearLuminance) {
+  // No variance: (2 mx my + C1) / (mx^2 + my^2 + C1) of the decoded luminances. Pure red
+  // and the grey of its luminance are alike to SSIM.
+  constexpr double c1 = 0.01 * 0.01;
+  const auto means = [](double x, double y) { return (2 * x * y + c1) / (x * x + y * y + c1); };
+  const double redLuminance = 0.2126;
+  const double redAsGrey = 1.055 * std::pow(redLuminance, 1.0 / 2.4) - 0.055;
+  struct Case {
+    Colour test;
+    Colour reference;
+    double ssim;
+  };
+  const Case cases[] = {
+      {grey(0.5), grey(0.6), means(decoded(0.5), decoded(0.6))},
+      {grey(0.1), grey(0.9), means(decoded(0.1), decoded(0.9))},
+      {{1.0, 0.0, 0.0}, grey(redAsGrey), 1.0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_NEAR(meanSsim(flat(c.test), flat(c.reference)), c.ssim, 1e-9);
+  }
+}
+
+// FLIP's colour error of a HyAB difference: compressed to the power 0.7, the part below
+// 0.4 of the largest error (green against blue) mapped onto 0..0.95, the rest onto
+// 0.95..1.
+struct HuntLab {
+  double lightness, a, b;
+};
+
+HuntLab huntAdjusted(double lightness, double a, double b) {
+  return {lightness, a * lightness / 100.0, b * lightness / 100.0};
+}
+
+double hyab(HuntLab x, HuntLab y) {
+  return std::abs(x.lightness - y.lightness) + std::hypot(x.a - y.a, x.b - y.b);
+}
+
+// CIELAB (D65) of sRGB's primaries, as commonly tabulated.
+const HuntLab black{0.0, 0.0, 0.0};
+const HuntLab white{100.0, 0.0, 0.0};
+const HuntLab red = huntAdjusted(53.2329, 80.1093, 67.2201);
+const HuntLab green = huntAdjusted(87.7347, -86.1827, 83.1793);
+const HuntLab blue = huntAdjusted(32.3026, 79.1967, -107.8637);
+
+double colourError(double difference) {
+  const double largest = std::pow(hyab(green, blue), 0.7);
+  const double compressed = std::pow(difference, 0.7);
+  const double knee = 0.4 * largest;
+  return compressed < knee ? 0.95 * compressed / knee
+                           : 0.95 + 0.05 * (compressed - knee) / (largest - knee);
 }
 
 TEST(ImageQualityTest, FlatColourShiftsScoreByTheirColourDifference) {
   // A flat field has no features and keeps its colour through the filters: each pixel
-  // scores the HyAB difference of the two colours, compressed and mapped.
-  const auto everywhere = [](const RgbImage& test, const RgbImage& reference) {
-    const std::vector<float> map = flipErrorMap(test, reference, pixelsPerDegree);
-    const auto [least, largest] = std::minmax_element(map.begin(), map.end());
-    EXPECT_NEAR(*least, *largest, 1e-6);
-    return static_cast<double>(*largest);
+  // scores the Hunt-adjusted HyAB difference of the two colours, compressed and mapped.
+  struct Case {
+    const char* name;
+    Colour test;
+    Colour reference;
+    double error;
   };
-  const double slight = everywhere(flat(grey(0.5)), flat(grey(0.51)));
-  const double less = everywhere(flat(grey(0.5)), flat(grey(0.505)));
-  EXPECT_GT(less, 0.0);
-  EXPECT_LT(slight, 0.1);
-  // Greys differ in lightness alone; small differences are mapped linearly after the
-  // compression to the power 0.7.
-  const double ratio = (lightness(0.51) - lightness(0.5)) / (lightness(0.505) - lightness(0.5));
-  EXPECT_NEAR(slight / less, std::pow(ratio, 0.7), 1e-4);
-  const double blackWhite = everywhere(flat(grey(0.0)), flat(grey(1.0)));
-  EXPECT_GT(blackWhite, 0.95);
-  EXPECT_LT(blackWhite, 1.0);
+  const Case cases[] = {
+      {"grey against a slightly lighter grey", grey(0.5), grey(0.51),
+       colourError(lightness(0.51) - lightness(0.5))},
+      {"black against white", grey(0.0), grey(1.0), colourError(hyab(black, white))},
+      {"black against red", grey(0.0), {1.0, 0.0, 0.0}, colourError(hyab(black, red))},
+      {"red against blue", {1.0, 0.0, 0.0}, {0.0, 0.0, 1.0}, colourError(hyab(red, blue))},
+      {"green against blue", {0.0, 1.0, 0.0}, {0.0, 0.0, 1.0}, 1.0},
+  };
+  for (const Case& c : cases) {
+    const std::vector<float> map = flipErrorMap(flat(c.test), flat(c.reference), pixelsPerDegree);
+    const auto [least, largest] = std::minmax_element(map.begin(), map.end());
+    EXPECT_NEAR(*least, *largest, 1e-6) << c.name;
+    EXPECT_NEAR(*largest, c.error, 1e-3) << c.name;
+  }
+  EXPECT_LT(colourError(lightness(0.51) - lightness(0.5)), 0.1);
+  EXPECT_GT(colourError(hyab(black, white)), 0.95);
+}
+
+TEST(ImageQualityTest, AtTheMovedColumnFlipComparesTheLuminanceAsTheEyeBlursIt) {
+  // A grey edge's colour is filtered by the achromatic sensitivity alone,
+  // exp(-pi^2 r^2 / 0.0047) with r in degrees, whose weights along a row sum to 1. The
+  // moved column then holds (1 + w0) / 2 of white in the reference and (1 - w0) / 2 in the
+  // test, w0 the centre's weight; its edge and point responses are alike in both (the
+  // edges lie half a pixel either side of it), so its error is the colour's alone.
+  double weights = 0.0;
+  for (int offset = -10; offset <= 10; ++offset) {
+    const double degrees = offset / pixelsPerDegree;
+    weights += std::exp(-pi * pi * degrees * degrees / 0.0047);
+  }
+  const double centre = 1.0 / weights;
+  const auto lightnessOf = [](double luminance) { return 116.0 * std::cbrt(luminance) - 16.0; };
+  const double expected =
+      colourError(lightnessOf((1.0 + centre) / 2.0) - lightnessOf((1.0 - centre) / 2.0));
+  constexpr int movedColumn = 32;
+  const std::vector<float> map = flipErrorMap(stepEdge(movedColumn + 1, 0.0, 1.0),
+                                              stepEdge(movedColumn, 0.0, 1.0), pixelsPerDegree);
+  EXPECT_NEAR(map[5 * edgeWidth + movedColumn], expected, 1e-3);
+}
+
+TEST(ImageQualityTest, FlipRaisesTheColourErrorWhereTheEdgesDiffer) {
+  // At one pixel a degree every filter is a pixel wide: colours are compared pixel by
+  // pixel, the edge detector is the difference of the two neighbours, and a vertical edge
+  // from 0 to 1 gives 1 on its two sides. Against a white one, an edge from black to a grey
+  // of luminance Y is the grey's flat error E on its light side, and E^(1 - dE_f) with
+  // dE_f = ((1 - Y) / sqrt 2)^0.5 on its first light column.
+  constexpr int edge = 32;
+  for (const double level : {0.25, 0.5, 0.75}) {
+    const std::vector<float> map =
+        flipErrorMap(stepEdge(edge, 0.0, level), stepEdge(edge, 0.0, 1.0), 1.0);
+    const auto row = map.begin() + 5 * edgeWidth;
+    const double flatError = row[edge + 8];
+    const double featureError = std::sqrt((1.0 - decoded(level)) / std::sqrt(2.0));
+    EXPECT_EQ(row[edge - 1], 0.0f) << level;
+    EXPECT_NEAR(row[edge], std::pow(flatError, 1.0 - featureError), 1e-5) << level;
+    EXPECT_FLOAT_EQ(row[edge + 1], flatError) << level;
+    EXPECT_NEAR(flatError, colourError(100.0 - lightness(level)), 1e-3) << level;
+  }
 }
 
 TEST(ImageQualityTest, ImagesThatCannotBeComparedAreRefusedWithWhatIsWrong) {
@@ -202,8 +301,8 @@ TEST(ImageQualityTest, ImagesThatCannotBeComparedAreRefusedWithWhatIsWrong) {
          meanFlip(RgbImage{2, 2, {0.5}}, RgbImage{2, 2, {0.5}}, pixelsPerDegree);
        },
        "FLIP: a 2 x 2 image holds 1 values, not 12"},
-      {[] { meanFlip(flat(grey(0.5)), flat(grey(0.5)), 0.0); },
-       "FLIP: pixels per degree must be a positive number, not 0"},
+      {[] { meanFlip(flat(grey(0.5)), flat(grey(0.5)), 0.5); },
+       "FLIP: pixels per degree must be 1 or more, not 0.5"},
   };
   for (const Case& c : cases) {
     try {
