@@ -246,25 +246,50 @@ TEST(ImageQualityTest, FlatColourShiftsScoreByTheirColourDifference) {
   EXPECT_GT(colourError(hyab(black, white)), 0.95);
 }
 
-TEST(ImageQualityTest, AtTheMovedColumnFlipComparesTheLuminanceAsTheEyeBlursIt) {
-  // A grey edge's colour is filtered by the achromatic sensitivity alone,
-  // exp(-pi^2 r^2 / 0.0047) with r in degrees, whose weights along a row sum to 1. The
-  // moved column then holds (1 + w0) / 2 of white in the reference and (1 - w0) / 2 in the
-  // test, w0 the centre's weight; its edge and point responses are alike in both (the
-  // edges lie half a pixel either side of it), so its error is the colour's alone.
+TEST(ImageQualityTest, TheMovedEdgesColumnsScoreWhatTheFiltersGive) {
+  // Black to white, the reference's edge left of column 32, the test's right of it. A grey
+  // edge's colour is filtered by the achromatic sensitivity alone, exp(-pi^2 r^2 / 0.0047)
+  // with r in degrees, its weights w along a row summing to 1: column 32 holds
+  // (1 + w0) / 2 of white in the reference and (1 - w0) / 2 in the test, column 33
+  // (1 + w0) / 2 + w1 and (1 + w0) / 2.
+  std::vector<double> blur;
   double weights = 0.0;
-  for (int offset = -10; offset <= 10; ++offset) {
+  for (int offset = 0; offset <= 10; ++offset) {
     const double degrees = offset / pixelsPerDegree;
-    weights += std::exp(-pi * pi * degrees * degrees / 0.0047);
+    blur.push_back(std::exp(-pi * pi * degrees * degrees / 0.0047));
+    weights += (offset == 0 ? 1.0 : 2.0) * blur.back();
   }
-  const double centre = 1.0 / weights;
+  for (double& weight : blur) weight /= weights;
   const auto lightnessOf = [](double luminance) { return 116.0 * std::cbrt(luminance) - 16.0; };
-  const double expected =
-      colourError(lightnessOf((1.0 + centre) / 2.0) - lightnessOf((1.0 - centre) / 2.0));
+  const double half = (1.0 + blur[0]) / 2.0;
+  const double colourAt32 = colourError(lightnessOf(half) - lightnessOf(1.0 - half));
+  const double colourAt33 = colourError(lightnessOf(half + blur[1]) - lightnessOf(half));
+
+  // The feature filters, g(x) = exp(-x^2 / (2 s^2)), s = 0.041 degrees, three s wide:
+  // -x g(x) and (x^2 / s^2 - 1) g(x), each side summing to 1 and -1. At column 32 both
+  // images' responses are alike (their edges lie half a pixel either side of it). At 33
+  // the edge responses differ by the first filter's tap at one pixel, the point responses
+  // by the second's.
+  const double sigma = 0.041 * pixelsPerDegree;
+  const int radius = static_cast<int>(std::ceil(3.0 * sigma));
+  const auto g = [&](int x) { return std::exp(-x * x / (2.0 * sigma * sigma)); };
+  double firstPositive = 0.0;
+  double secondNegative = 0.0;
+  for (int x = -radius; x <= radius; ++x) {
+    firstPositive += x > 0 ? x * g(x) : 0.0;
+    secondNegative += std::min(0.0, (x * x / (sigma * sigma) - 1.0) * g(x));
+  }
+  const double edgeDifference = g(1) / firstPositive;
+  const double pointDifference = (1.0 - 1.0 / (sigma * sigma)) * g(1) / -secondNegative;
+  const double feature = std::sqrt(std::max(edgeDifference, pointDifference) / std::sqrt(2.0));
+
   constexpr int movedColumn = 32;
   const std::vector<float> map = flipErrorMap(stepEdge(movedColumn + 1, 0.0, 1.0),
                                               stepEdge(movedColumn, 0.0, 1.0), pixelsPerDegree);
-  EXPECT_NEAR(map[5 * edgeWidth + movedColumn], expected, 1e-3);
+  const auto row = map.begin() + 5 * edgeWidth;
+  EXPECT_NEAR(row[movedColumn], colourAt32, 1e-3);
+  EXPECT_NEAR(row[movedColumn + 1], std::pow(colourAt33, 1.0 - feature), 1e-3);
+  EXPECT_GT(row[movedColumn + 1], colourAt33 + 0.1);
 }
 
 TEST(ImageQualityTest, FlipRaisesTheColourErrorWhereTheEdgesDiffer) {
