@@ -2,34 +2,36 @@
 // borders clamp (a tap beyond the image reads the nearest pixel of its edge).
 //
 // SSIM (Wang, Bovik, Sheikh and Simoncelli, "Image quality assessment: from error
-// visibility to structural similarity", 2004, section III-B and C): the 11 x 11 circular
-// Gaussian window of sigma 1.5 normalised to sum 1, C1 = (K1 L)^2 and C2 = (K2 L)^2 with
-// K1 0.01, K2 0.03, L 1 (the dynamic range of luminance in 0 to 1); the mean (MSSIM) over
-// the windows wholly inside the image, so no border is involved.
+// visibility to structural similarity", 2004, sections III-A and III-B): C1 = (K1 L)^2 and
+// C2 = (K2 L)^2 with K1 0.01, K2 0.03, L 1 (luminance in 0 to 1); the 11 x 11 circular
+// Gaussian window of sigma 1.5, normalised to sum 1; the mean (MSSIM) over the windows
+// wholly inside the image, so no border is involved.
 //
 // LDR-FLIP (Andersson, Nilsson, Akenine-Moeller, Oskarsson, Astrom and Fairchild, "FLIP: A
-// Difference Evaluator for Alternating Images", 2020):
-// - colour: sRGB decoded, linear RGB to XYZ (sRGB primaries, D65 white), to the opponent
-//   space YCxCz (Y = 116 Y/Yn - 16, Cx = 500 (X/Xn - Y/Yn), Cz = 200 (Y/Yn - Z/Zn)),
-//   white the XYZ of RGB (1, 1, 1);
-// - the contrast sensitivity functions as sums of Gaussians in frequency,
-//   a1 exp(-b1 f^2) + a2 exp(-b2 f^2), f in cycles per degree, used in space as
-//   a1 sqrt(pi / b1) exp(-pi^2 r^2 / b1) + a2 sqrt(pi / b2) exp(-pi^2 r^2 / b2), r the
-//   distance in degrees, each filter normalised to sum 1 (the paper's table of CSF
-//   constants): achromatic a1 1, b1 0.0047; red-green a1 1, b1 0.0053; blue-yellow
-//   a1 34.1, b1 0.04, a2 13.5, b2 0.025. All three filters have the radius of three
-//   standard deviations of the widest Gaussian, sqrt(b / (2 pi^2)) degrees, in pixels;
-// - the filtered image back to linear RGB clamped to 0..1, to CIELAB (same white), the
-//   Hunt adjustment a* and b* times 0.01 L*, the HyAB distance |dL| + |(da, db)|;
-// - compressed to the power q_c 0.7 and mapped with p_c 0.4, p_t 0.95: the part below
-//   p_c of the largest error linearly onto 0..p_t, the rest onto p_t..1, the largest error
-//   being that of green (0, 1, 0) against blue (0, 0, 1);
-// - features on Y/Yn of the unfiltered image: edges from the first and points from the
-//   second derivative of a Gaussian of sigma 0.5 w ppd pixels, w 0.082 degrees, radius
-//   three sigma; each derivative filter's positive weights sum to 1 and its negative ones
-//   to -1; the magnitudes of the (x, y) responses differ by dE_f = (max(edge difference,
-//   point difference) / sqrt 2)^q_f, q_f 0.5;
-// - each pixel's error dE_c^(1 - dE_f).
+// Difference Evaluator for Alternating Images", 2020). Its colour pipeline:
+// - sRGB decoded, linear RGB to XYZ (sRGB primaries, D65), to the opponent space YCxCz
+//   (Y = 116 Y/Yn - 16, Cx = 500 (X/Xn - Y/Yn), Cz = 200 (Y/Yn - Z/Zn)), the white being
+//   the XYZ of RGB (1, 1, 1);
+// - each channel filtered by its contrast sensitivity function, a sum of Gaussians in
+//   frequency, a1 exp(-b1 f^2) + a2 exp(-b2 f^2) with f in cycles per degree, which in
+//   space is a1 sqrt(pi / b1) exp(-pi^2 r^2 / b1) + a2 sqrt(pi / b2) exp(-pi^2 r^2 / b2),
+//   r in degrees, normalised to sum 1. The paper's table of these constants: achromatic
+//   (Y) a1 1, b1 0.0047; red-green (Cx) a1 1, b1 0.0053; blue-yellow (Cz) a1 34.1,
+//   b1 0.04, a2 13.5, b2 0.025. All three filters reach three standard deviations of the
+//   widest Gaussian, sqrt(b / (2 pi^2)) degrees;
+// - back to linear RGB clamped to 0..1, to CIELAB (the same white), the Hunt adjustment
+//   (a* and b* times 0.01 L*), the HyAB distance |dL*| + |(da*, db*)|;
+// - compressed to the power q_c 0.7 and mapped with p_c 0.4 and p_t 0.95: below p_c of
+//   the largest error linearly onto 0..p_t, the rest onto p_t..1, the largest error being
+//   that of green (0, 1, 0) against blue (0, 0, 1).
+// Its feature pipeline, on Y/Yn of the unfiltered image:
+// - edges from the first and points from the second derivative of a Gaussian of sigma
+//   0.5 w ppd pixels, w 0.082 degrees, three sigma wide; each derivative filter's positive
+//   weights sum to 1 and its negative ones to -1; the magnitude of each response along x
+//   and y;
+// - dE_f = (max(edge magnitudes' difference, point magnitudes' difference) / sqrt 2)^q_f,
+//   q_f 0.5.
+// A pixel's error is dE_c^(1 - dE_f).
 #include "lab/image_quality.h"
 
 #include <algorithm>
