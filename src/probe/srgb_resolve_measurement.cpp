@@ -92,6 +92,7 @@ void resolveInto(GLuint multisample, const Destination& destination, bool frameb
   std::uint8_t pixel[4] = {};
   glReadPixels(1, 1, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
   row.value = pixel[0];
+  fbo.glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 }  // namespace
@@ -140,7 +141,11 @@ std::vector<SrgbResolveRow> measureSrgbResolve(PFNGLSAMPLEMASKIPROC sampleMask,
       if (row.unavailable.empty()) row.unavailable = framebufferStatusName(status);
     }
   } else {
+    // The drawing state is saved and given back on the window's framebuffer: its draw
+    // buffer is one a framebuffer object would refuse.
+    fbo.glBindFramebuffer(GL_FRAMEBUFFER, 0);
     const FlatDrawing flat(size, size, true);
+    fbo.glBindFramebuffer(GL_FRAMEBUFFER, multisample);
     if (framebufferSrgb) glDisable(GL_FRAMEBUFFER_SRGB);
     const GLboolean maskWasOn = glIsEnabled(GL_SAMPLE_MASK);
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
