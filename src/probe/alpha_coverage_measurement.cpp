@@ -41,7 +41,7 @@ void drawBlocks() {
 struct Target {
   GLuint colour = 0;
   GLuint framebuffer = 0;
-  Target(GLint samples) : colour(makeRenderbuffer(GL_RGBA8, samples, width, height)) {
+  explicit Target(GLint samples) : colour(makeRenderbuffer(GL_RGBA8, samples, width, height)) {
     framebuffer = makeRenderbufferFramebuffer(colour);
   }
   ~Target() {
@@ -83,8 +83,7 @@ AlphaCoverageCurve measureAlphaCoverage(PFNGLSAMPLEMASKIPROC sampleMask, GLint s
     const Target resolve(0);
     const ExtensionEntryPoints& fbo = extensionEntryPoints;
     fbo.glBindFramebuffer(GL_FRAMEBUFFER, multisample.framebuffer);
-    const bool complete =
-        fbo.glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    const bool complete = fbo.glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     fbo.glBindFramebuffer(GL_FRAMEBUFFER, resolve.framebuffer);
     if (!complete || fbo.glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
       curve.unavailable = "the framebuffer is not complete";
@@ -162,8 +161,9 @@ std::string alphaCoverageDithering(const AlphaCoverageCurve& curve) {
 
 void printAlphaCoverage(const std::vector<AlphaCoverageCurve>& curves, std::ostream& out) {
   if (curves.empty()) return;
-  const bool perSample = std::all_of(curves.begin(), curves.end(),
-                                     [](const AlphaCoverageCurve& curve) { return curve.perSample; });
+  const bool perSample =
+      std::all_of(curves.begin(), curves.end(),
+                  [](const AlphaCoverageCurve& curve) { return curve.perSample; });
   out << "\nAlpha to coverage: the samples lit in a pixel for alpha 0, 1/" << alphaSteps
       << " ... 1 ("
       << (perSample ? "read sample by sample through the sample mask" : "from the resolved value")

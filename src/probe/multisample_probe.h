@@ -61,8 +61,8 @@ struct SrgbResolveRow {
   GLint samples = 0;             // as granted
   const char* destination = "";  // the texture's format, "GL_SRGB8_ALPHA8" or "GL_RGBA8"
   enum class Switch { off, on, absent } framebufferSrgb = Switch::absent;  // during the blit
-  GLint value = -1;              // red as read back; -1 when not measured
-  std::string unavailable;       // why not measured, else empty
+  GLint value = -1;         // red as read back; -1 when not measured
+  std::string unavailable;  // why not measured, else empty
 };
 
 // "linear" within one step of srgbLinearHalf, "encoded" of srgbEncodedHalf, else "other".
@@ -76,10 +76,10 @@ inline constexpr int alphaBlock = 4;
 
 struct AlphaCoverageCurve {
   GLint samples = 0;
-  bool perSample = false;      // read sample by sample through the sample mask, else resolved
-  std::vector<GLint> lit;      // by step, in the block's bottom left pixel; empty: not measured
-  std::vector<bool> dithers;   // by step
-  std::string unavailable;     // why not measured, else empty
+  bool perSample = false;     // read sample by sample through the sample mask, else resolved
+  std::vector<GLint> lit;     // by step, in the block's bottom left pixel; empty: not measured
+  std::vector<bool> dithers;  // by step
+  std::string unavailable;    // why not measured, else empty
 };
 
 struct MultisampleProbe {

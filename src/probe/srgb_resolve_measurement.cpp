@@ -112,8 +112,8 @@ std::vector<SrgbResolveRow> measureSrgbResolve(PFNGLSAMPLEMASKIPROC sampleMask,
     row.format = formatName;
     row.samples = samples;
     row.destination = destination.name;
-    row.framebufferSrgb = framebufferSrgb ? destination.framebufferSrgb
-                                          : SrgbResolveRow::Switch::absent;
+    row.framebufferSrgb =
+        framebufferSrgb ? destination.framebufferSrgb : SrgbResolveRow::Switch::absent;
     if (samples < 2 || samples % 2 != 0) {
       row.unavailable = samples == 1 ? "one sample has no half"
                                      : std::to_string(samples) + " samples have no half";

@@ -488,7 +488,9 @@ void expectSameFigures(const std::string& text, const Json& report) {
     const bool measured = row.at("unavailable").is_null();
     srgbRows.push_back({row.at("format"), row.at("GL_RENDERBUFFER_SAMPLES").dump(),
                         row.at("destination"),
-                        encoding.is_null() ? "(none)" : encoding == true ? "on" : "off",
+                        encoding.is_null() ? "(none)"
+                        : encoding == true ? "on"
+                                           : "off",
                         measured ? row.at("value").dump() : "-",
                         measured ? row.at("verdict") : row.at("unavailable")});
   }
@@ -506,9 +508,10 @@ void expectSameFigures(const std::string& text, const Json& report) {
     std::string changes;
     for (int step = 0; step <= steps; ++step) {
       if (step > 0 && lit.at(step) == lit.at(step - 1)) continue;
-      const std::string alpha = step == 0       ? "0"
-                                : step == steps ? "1"
-                                                : std::to_string(step) + "/" + std::to_string(steps);
+      const std::string alpha = step == 0 ? "0"
+                                : step == steps
+                                    ? "1"
+                                    : std::to_string(step) + "/" + std::to_string(steps);
       changes += (changes.empty() ? "" : ", ") + lit.at(step).dump() + " from " + alpha;
     }
     const Json& dithers = curve.at("dithers");
@@ -608,7 +611,12 @@ TEST(ProbeWithoutSampleMaskTest, TheSrgbRowsSayWhyAndTheCurveComesFromTheResolve
       "no-sample-mask",
       {{"MESA_GL_VERSION_OVERRIDE", "3.0"},
        {"MESA_EXTENSION_OVERRIDE", "-GL_ARB_texture_multisample"}},
-      4, "", "", "", "", llvmpipe.expectedGlErrors,
+      4,
+      "",
+      "",
+      "",
+      "",
+      llvmpipe.expectedGlErrors,
   };
   const JsonRun json = runProbeWithJson("probe-no-sample-mask", {"--probe"}, withoutSampleMask);
   ASSERT_TRUE(json.run.status && json.run.status->isSuccess()) << json.run.description;

@@ -56,8 +56,8 @@ TEST(SrgbResolveTest, OnLlvmpipeTheBlitAveragesInLinearLightOnlyWithTheSwitchOnI
 
 TEST(SrgbResolveTest, VerdictsAllowOneStep) {
   const std::pair<GLint, const char*> cases[] = {
-      {187, "linear"}, {188, "linear"}, {189, "linear"}, {186, "other"},
-      {127, "encoded"}, {129, "encoded"}, {130, "other"}, {255, "other"},
+      {187, "linear"},  {188, "linear"},  {189, "linear"}, {186, "other"},
+      {127, "encoded"}, {129, "encoded"}, {130, "other"},  {255, "other"},
   };
   for (const auto& [value, verdict] : cases) {
     EXPECT_EQ(std::string(srgbResolveVerdict(value)), verdict) << value;
@@ -83,7 +83,8 @@ TEST(AlphaCoverageTest, OnLlvmpipeTheCurveRisesFromNoneToAllSamplesWithoutDither
     EXPECT_FALSE(curve.dithers[step]) << "alpha " << step << "/" << alphaSteps;
   }
   // llvmpipe lights ceil(4 alpha) samples.
-  EXPECT_EQ(alphaCoverageSteps(curve), "0 from 0, 1 from 1/64, 2 from 17/64, 3 from 33/64, 4 from 49/64");
+  EXPECT_EQ(alphaCoverageSteps(curve),
+            "0 from 0, 1 from 1/64, 2 from 17/64, 3 from 33/64, 4 from 49/64");
   EXPECT_EQ(alphaCoverageDithering(curve), "no");
 }
 
