@@ -1,7 +1,8 @@
 // What the driver can do with multisampling: its limits, the sample counts it lists and
 // grants per format, the completeness and resolve of each colour format at each count,
-// and where the samples lie inside a pixel. A diagnostic: unlike the rest of the program
-// it reads the GL error state, since a refused request is one of its answers.
+// where the samples lie inside a pixel, how an sRGB format resolves and how alpha becomes
+// coverage. A diagnostic: unlike the rest of the program it reads the GL error state, since
+// a refused request is one of its answers.
 #pragma once
 
 #include <GL/gl.h>
