@@ -29,7 +29,10 @@
     RGBA: 0x1908,
     UNSIGNED_BYTE: 0x1401,
     RGBA8: 0x8058,
+    SRGB8_ALPHA8: 0x8c43,
     DEPTH_COMPONENT24: 0x81a6,
+    TEXTURE_2D: 0x0de1,
+    SAMPLE_ALPHA_TO_COVERAGE: 0x809e,
   };
 
   // The desktop probe's formats, in its order.
@@ -296,6 +299,230 @@ void main() { colour = vec4(1.0); }`);
     return measured;
   }
 
+  // --- the sRGB resolve ---
+
+  // A pixel with half its samples white, blitted into a texture: 188 is the average in linear
+  // light, 128 that of the stored values.
+  const linearHalf = 188;
+  const encodedHalf = 128;
+  const verdict = (value) =>
+    Math.abs(value - linearHalf) <= 1 ? 'linear' : Math.abs(value - encodedHalf) <= 1 ? 'encoded' : 'other';
+
+  // Where a horizontal (or vertical) line through the pixel has exactly half the measured
+  // samples below (left of) it: [axis, offset], or null.
+  function halvingEdge(measured) {
+    const half = measured.length / 2;
+    if (!Number.isInteger(half) || half < 1) return null;
+    for (const axis of [1, 0]) {
+      const values = measured.map((position) => position[axis]).sort((a, b) => a - b);
+      if (values[half - 1] < values[half]) return [axis, (values[half - 1] + values[half]) / 2];
+    }
+    return null;
+  }
+
+  // A small target: the viewport is the sweep's, one unit a pixel.
+  const resolveSize = 8;
+
+  function drawHalfCovered(gl, program, buffer, edge) {
+    // Every pixel covered below (left of) the edge, across the target.
+    const far = resolveSize + 1;
+    const vertical = edge[0] === 0;
+    const offset = edge[1];
+    const rectangles = [];
+    for (let row = 0; row < resolveSize; ++row) {
+      const corners = vertical ? [row, -1, row + offset, far] : [-1, row, far, row + offset];
+      const left = corners[0];
+      const bottom = corners[1];
+      const right = corners[2];
+      const top = corners[3];
+      rectangles.push(left, bottom, right, bottom, right, top, left, bottom, right, top, left, top);
+    }
+    gl.bindBuffer(gl.ARRAY_BUFFER, buffer);
+    gl.bufferData(gl.ARRAY_BUFFER, new Float32Array(rectangles), gl.STATIC_DRAW);
+    gl.enableVertexAttribArray(0);
+    gl.vertexAttribPointer(0, 2, gl.FLOAT, false, 0, 0);
+    gl.useProgram(program);
+    gl.viewport(0, 0, targetSize, targetSize);
+    gl.clearColor(0, 0, 0, 0);
+    gl.clear(GL.COLOR_BUFFER_BIT);
+    gl.drawArrays(gl.TRIANGLES, 0, rectangles.length / 2);
+  }
+
+  // Blits the bound multisample framebuffer into a fresh texture and reads a pixel back.
+  function resolvedInto(gl, multisample, format) {
+    const texture = gl.createTexture();
+    gl.bindTexture(GL.TEXTURE_2D, texture);
+    gl.texStorage2D(GL.TEXTURE_2D, 1, format, resolveSize, resolveSize);
+    gl.bindTexture(GL.TEXTURE_2D, null);
+    const framebuffer = gl.createFramebuffer();
+    gl.bindFramebuffer(GL.FRAMEBUFFER, framebuffer);
+    gl.framebufferTexture2D(GL.FRAMEBUFFER, GL.COLOR_ATTACHMENT0, GL.TEXTURE_2D, texture, 0);
+    gl.bindFramebuffer(GL.READ_FRAMEBUFFER, multisample);
+    gl.blitFramebuffer(0, 0, resolveSize, resolveSize, 0, 0, resolveSize, resolveSize, GL.COLOR_BUFFER_BIT, GL.NEAREST);
+    gl.bindFramebuffer(GL.FRAMEBUFFER, framebuffer);
+    const pixel = new Uint8Array(4);
+    gl.readPixels(1, 1, 1, 1, GL.RGBA, GL.UNSIGNED_BYTE, pixel);
+    gl.bindFramebuffer(GL.FRAMEBUFFER, null);
+    gl.deleteFramebuffer(framebuffer);
+    gl.deleteTexture(texture);
+    return pixel[0];
+  }
+
+  // One row: the pixel drawn into a multisample renderbuffer of `format` and blitted into a
+  // texture of the same format (WebGL 2 resolves into no other).
+  function halfResolved(gl, format, samples, edge) {
+    const colour = makeRenderbuffer(gl, format, samples, resolveSize, resolveSize);
+    const multisample = makeFramebuffer(gl, [[GL.COLOR_ATTACHMENT0, colour.renderbuffer]]);
+    let value = null;
+    if (colour.granted === samples && gl.checkFramebufferStatus(GL.FRAMEBUFFER) === 0x8cd5) {
+      const program = sweepProgram(gl);
+      const buffer = gl.createBuffer();
+      drawHalfCovered(gl, program, buffer, edge);
+      value = resolvedInto(gl, multisample, format);
+      gl.deleteBuffer(buffer);
+      gl.deleteProgram(program);
+    }
+    gl.bindFramebuffer(GL.FRAMEBUFFER, null);
+    gl.deleteFramebuffer(multisample);
+    gl.deleteRenderbuffer(colour.renderbuffer);
+    return value;
+  }
+
+  // WebGL 2 has no sample mask: the pattern halves the samples where drawing found them.
+  function srgbResolve(gl, name, format, samples, measured) {
+    const row = (source, destination, framebufferSrgb, value, unavailable) => ({
+      format: source,
+      GL_RENDERBUFFER_SAMPLES: samples,
+      destination,
+      GL_FRAMEBUFFER_SRGB: framebufferSrgb,
+      value,
+      verdict: value === null ? null : verdict(value),
+      unavailable: value === null ? unavailable : null,
+    });
+    const edge = halvingEdge(measured);
+    let why = null;
+    if (samples < 2 || samples % 2 !== 0) why = samples === 1 ? 'one sample has no half' : `${samples} samples have no half`;
+    else if (measured.length !== samples) why = 'the sample positions were not found';
+    else if (!edge) why = 'no straight edge halves the measured samples';
+    const incomplete = 'the framebuffer is not complete';
+    return [
+      row(name, name, false, null, 'WebGL 2 has no GL_FRAMEBUFFER_SRGB switch: it encodes into sRGB always'),
+      row(name, name, null, why ? null : halfResolved(gl, format, samples, edge), why || incomplete),
+      row(name, 'GL_RGBA8', null, null, 'WebGL 2 resolves a multisample renderbuffer into its own format only'),
+      row('GL_RGBA8', 'GL_RGBA8', null, why ? null : halfResolved(gl, GL.RGBA8, samples, edge), why || incomplete),
+    ];
+  }
+
+  // --- the alpha-to-coverage curve ---
+
+  const alphaSteps = 64;
+  const alphaBlock = 4;
+  // Wider than the row of blocks: one unit a pixel.
+  const alphaViewport = 512;
+
+  function alphaProgram(gl) {
+    const compile = (type, source) => {
+      const shader = gl.createShader(type);
+      gl.shaderSource(shader, source);
+      gl.compileShader(shader);
+      return shader;
+    };
+    const program = gl.createProgram();
+    const vertex = compile(gl.VERTEX_SHADER, `#version 300 es
+in vec3 vertex;
+out float alpha;
+void main() {
+  alpha = vertex.z;
+  gl_Position = vec4(vertex.xy / ${alphaViewport}.0 * 2.0 - 1.0, 0.0, 1.0);
+}`);
+    const fragment = compile(gl.FRAGMENT_SHADER, `#version 300 es
+precision highp float;
+in float alpha;
+out vec4 colour;
+void main() { colour = vec4(1.0, 1.0, 1.0, alpha); }`);
+    gl.attachShader(program, vertex);
+    gl.attachShader(program, fragment);
+    gl.bindAttribLocation(program, 0, 'vertex');
+    gl.linkProgram(program);
+    gl.deleteShader(vertex);
+    gl.deleteShader(fragment);
+    return program;
+  }
+
+  // Block k of alphaBlock x alphaBlock pixels drawn with alpha k / alphaSteps; the count
+  // of samples lit in each pixel from its resolved value (WebGL 2 has no sample mask).
+  function alphaToCoverage(gl, samples) {
+    const blocks = alphaSteps + 1;
+    const width = blocks * alphaBlock;
+    const curve = { samples, steps: alphaSteps, block: alphaBlock, readBack: 'resolved', lit: [], dithers: [], unavailable: null };
+    const colour = makeRenderbuffer(gl, GL.RGBA8, samples, width, alphaBlock);
+    const multisample = makeFramebuffer(gl, [[GL.COLOR_ATTACHMENT0, colour.renderbuffer]]);
+    const complete = colour.granted === samples && gl.checkFramebufferStatus(GL.FRAMEBUFFER) === 0x8cd5;
+    const resolveColour = makeRenderbuffer(gl, GL.RGBA8, 0, width, alphaBlock).renderbuffer;
+    const resolve = makeFramebuffer(gl, [[GL.COLOR_ATTACHMENT0, resolveColour]]);
+    if (!complete) {
+      curve.unavailable = 'the framebuffer is not complete';
+    } else {
+      const vertices = [];
+      for (let step = 0; step < blocks; ++step) {
+        const a = step / alphaSteps;
+        const left = step * alphaBlock;
+        const right = left + alphaBlock;
+        vertices.push(left, 0, a, right, 0, a, right, alphaBlock, a, left, 0, a, right, alphaBlock, a, left, alphaBlock, a);
+      }
+      const program = alphaProgram(gl);
+      const buffer = gl.createBuffer();
+      gl.bindBuffer(gl.ARRAY_BUFFER, buffer);
+      gl.bufferData(gl.ARRAY_BUFFER, new Float32Array(vertices), gl.STATIC_DRAW);
+      gl.enableVertexAttribArray(0);
+      gl.vertexAttribPointer(0, 3, gl.FLOAT, false, 0, 0);
+      gl.useProgram(program);
+      gl.viewport(0, 0, alphaViewport, alphaViewport);
+      gl.bindFramebuffer(GL.FRAMEBUFFER, multisample);
+      gl.clearColor(0, 0, 0, 0);
+      gl.clear(GL.COLOR_BUFFER_BIT);
+      gl.enable(GL.SAMPLE_ALPHA_TO_COVERAGE);
+      gl.drawArrays(gl.TRIANGLES, 0, vertices.length / 3);
+      gl.disable(GL.SAMPLE_ALPHA_TO_COVERAGE);
+      gl.bindFramebuffer(GL.READ_FRAMEBUFFER, multisample);
+      gl.bindFramebuffer(GL.DRAW_FRAMEBUFFER, resolve);
+      gl.blitFramebuffer(0, 0, width, alphaBlock, 0, 0, width, alphaBlock, GL.COLOR_BUFFER_BIT, GL.NEAREST);
+      gl.bindFramebuffer(GL.FRAMEBUFFER, resolve);
+      const pixels = new Uint8Array(width * alphaBlock * 4);
+      gl.readPixels(0, 0, width, alphaBlock, GL.RGBA, GL.UNSIGNED_BYTE, pixels);
+      const count = (x, y) => Math.round((pixels[(y * width + x) * 4] * samples) / 255);
+      for (let step = 0; step < blocks; ++step) {
+        const first = count(step * alphaBlock, 0);
+        let differs = false;
+        for (let y = 0; y < alphaBlock; ++y) {
+          for (let x = 0; x < alphaBlock; ++x) differs = differs || count(step * alphaBlock + x, y) !== first;
+        }
+        curve.lit.push(first);
+        curve.dithers.push(differs);
+      }
+      gl.deleteBuffer(buffer);
+      gl.deleteProgram(program);
+    }
+    gl.bindFramebuffer(GL.FRAMEBUFFER, null);
+    for (const framebuffer of [multisample, resolve]) gl.deleteFramebuffer(framebuffer);
+    for (const renderbuffer of [colour.renderbuffer, resolveColour]) gl.deleteRenderbuffer(renderbuffer);
+    return curve;
+  }
+
+  // "0 from 0, 1 from 13/64, ...": each count and the alpha it starts at.
+  function coverageSteps(curve) {
+    const alphaText = (step) => (step === 0 ? '0' : step === curve.steps ? '1' : `${step}/${curve.steps}`);
+    return curve.lit
+      .map((lit, step) => (step === 0 || lit !== curve.lit[step - 1] ? `${lit} from ${alphaText(step)}` : null))
+      .filter((text) => text !== null)
+      .join(', ');
+  }
+
+  function coverageDithering(curve) {
+    const dithering = curve.dithers.filter((value) => value).length;
+    return dithering === 0 ? 'no' : `at ${dithering} of ${curve.dithers.length} steps`;
+  }
+
   function probe(version) {
     const canvas = document.createElement('canvas');
     canvas.width = 1;
@@ -344,6 +571,14 @@ void main() { colour = vec4(1.0); }`);
         differing: [],
       });
     }
+    report.srgbResolve = [];
+    for (const format of formats.filter(([name]) => name.includes('SRGB'))) {
+      for (const samples of distinctGranted(report.formats[format[0]])) {
+        const positions = report.positions.find((entry) => entry.samples === samples);
+        report.srgbResolve.push(...srgbResolve(gl, format[0], format[1], samples, positions ? positions.measured : []));
+      }
+    }
+    report.alphaToCoverage = report.positions.map((entry) => alphaToCoverage(gl, entry.samples));
     clearErrors(gl);
     const lose = gl.getExtension('WEBGL_lose_context');
     if (lose) lose.loseContext();
@@ -425,6 +660,31 @@ void main() { colour = vec4(1.0); }`);
         'Sample positions found by drawing (WebGL 2 cannot report them), x, y from the bottom left corner',
         ['samples', 'measured'],
         report.positions.map((entry) => [entry.samples, entry.measured.length ? positionsText(entry.measured) : '(none)']),
+      ),
+    );
+    output.appendChild(
+      table(
+        `sRGB resolve: a pixel with half its samples white (a pattern halving the samples found), blitted into a texture; linear light gives ${linearHalf}, an average of the stored values ${encodedHalf}`,
+        ['format', 'samples', 'into', 'GL_FRAMEBUFFER_SRGB', 'read', 'verdict'],
+        report.srgbResolve.map((row) => [
+          row.format,
+          row.GL_RENDERBUFFER_SAMPLES,
+          row.destination,
+          row.GL_FRAMEBUFFER_SRGB === null ? '(none)' : row.GL_FRAMEBUFFER_SRGB ? 'on' : 'off',
+          row.value === null ? '-' : row.value,
+          row.value === null ? row.unavailable : row.verdict,
+        ]),
+      ),
+    );
+    output.appendChild(
+      table(
+        `Alpha to coverage: the samples lit in a pixel for alpha 0, 1/${alphaSteps} ... 1 (from the resolved value), where the count changes; dithers: pixels of a ${alphaBlock} x ${alphaBlock} block of one alpha lit differently`,
+        ['samples', 'lit', 'dithers'],
+        report.alphaToCoverage.map((curve) =>
+          curve.unavailable === null
+            ? [curve.samples, coverageSteps(curve), coverageDithering(curve)]
+            : [curve.samples, `(${curve.unavailable})`, '-'],
+        ),
       ),
     );
   }

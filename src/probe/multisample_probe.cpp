@@ -14,7 +14,9 @@
 #include "gl/gl_string.h"
 #include "gl/renderbuffer.h"
 #include "inspect/framebuffer_status.h"
+#include "probe/alpha_coverage_measurement.h"
 #include "probe/sample_position_measurement.h"
+#include "probe/srgb_resolve_measurement.h"
 
 namespace {
 
@@ -26,6 +28,9 @@ struct FormatEntry {
   const char* name;
   bool colour;
 };
+
+// The colour formats whose values are stored sRGB-encoded.
+bool srgbEncoded(GLenum format) { return format == GL_SRGB8_ALPHA8; }
 
 constexpr FormatEntry probedFormats[] = {
     {GL_RGB8, "GL_RGB8", true},
@@ -79,6 +84,7 @@ struct Availability {
   bool maxSamples = false;
   bool textureMultisample = false;
   bool internalformatQuery = false;
+  bool framebufferSrgb = false;  // the GL_FRAMEBUFFER_SRGB switch
   QueryEntryPoints gl;
 };
 
@@ -111,6 +117,9 @@ Availability findAvailability(const DriverCaps& caps, const std::string& version
       versionAtLeast(version, 3, 2) || caps.hasExtension("GL_ARB_texture_multisample");
   available.internalformatQuery =
       versionAtLeast(version, 4, 2) || caps.hasExtension("GL_ARB_internalformat_query");
+  available.framebufferSrgb = versionAtLeast(version, 3, 0) ||
+                              caps.hasExtension("GL_ARB_framebuffer_sRGB") ||
+                              caps.hasExtension("GL_EXT_framebuffer_sRGB");
   // Mesa hands out a callable stub for any name, so a function found counts only where
   // the version or the extension list promises it.
   loadEntryPoints(available.gl, queryEntryPointTable);
@@ -376,6 +385,26 @@ MultisampleProbe probeMultisampling(const DriverCaps& caps, bool fboSupported) {
           probe.positions.begin(), probe.positions.end(),
           [](const SamplePositions& a, const SamplePositions& b) { return a.samples < b.samples; });
     }
+    std::vector<GLint> counts;
+    for (const FormatProbe& format : probe.formats) {
+      if (!format.colour) continue;
+      for (GLint samples : distinctGranted(format)) {
+        if (srgbEncoded(format.format)) {
+          for (const SrgbResolveRow& row :
+               measureSrgbResolve(available.gl.glSampleMaski, available.framebufferSrgb,
+                                  format.format, format.name, samples)) {
+            probe.srgbResolve.push_back(row);
+          }
+        }
+        if (std::find(counts.begin(), counts.end(), samples) == counts.end()) {
+          counts.push_back(samples);
+        }
+      }
+    }
+    std::sort(counts.begin(), counts.end());
+    for (GLint samples : counts) {
+      probe.alphaToCoverage.push_back(measureAlphaCoverage(available.gl.glSampleMaski, samples));
+    }
   } else {
     for (const FormatEntry& entry : probedFormats) {
       probe.formats.push_back(describeFormat(entry, available));
@@ -478,5 +507,7 @@ void printMultisampleProbe(const MultisampleProbe& probe, std::ostream& out) {
   printSampleCounts(probe, out);
   printVerdicts(probe, out);
   printPositions(probe, out);
+  printSrgbResolve(probe.srgbResolve, out);
+  printAlphaCoverage(probe.alphaToCoverage, out);
   out.flush();
 }

@@ -1,7 +1,8 @@
 // What the driver can do with multisampling: its limits, the sample counts it lists and
 // grants per format, the completeness and resolve of each colour format at each count,
-// and where the samples lie inside a pixel. A diagnostic: unlike the rest of the program
-// it reads the GL error state, since a refused request is one of its answers.
+// where the samples lie inside a pixel, how an sRGB format resolves and how alpha becomes
+// coverage. A diagnostic: unlike the rest of the program it reads the GL error state, since
+// a refused request is one of its answers.
 #pragma once
 
 #include <GL/gl.h>
@@ -50,6 +51,38 @@ struct SamplePositions {
   std::vector<SamplePosition> measured;
 };
 
+// A pixel of an sRGB multisample renderbuffer with half its samples white, resolved by a blit
+// into a single-sample texture: averaged in linear light it reads srgbLinearHalf, averaged
+// as stored srgbEncodedHalf.
+inline constexpr GLint srgbLinearHalf = 188;
+inline constexpr GLint srgbEncodedHalf = 128;
+
+struct SrgbResolveRow {
+  const char* format = "";       // the multisample renderbuffer's, "GL_SRGB8_ALPHA8"
+  GLint samples = 0;             // as granted
+  const char* destination = "";  // the texture's format, "GL_SRGB8_ALPHA8" or "GL_RGBA8"
+  enum class Switch { off, on, absent } framebufferSrgb = Switch::absent;  // during the blit
+  GLint value = -1;         // red as read back; -1 when not measured
+  std::string unavailable;  // why not measured, else empty
+};
+
+// "linear" within one step of srgbLinearHalf, "encoded" of srgbEncodedHalf, else "other".
+const char* srgbResolveVerdict(GLint value);
+
+// The alpha-to-coverage transfer curve at one sample count: for alpha k / alphaSteps,
+// k = 0 ... alphaSteps, the samples lit in a pixel and whether the pixels of a block of
+// alphaBlock x alphaBlock of that alpha are lit differently.
+inline constexpr int alphaSteps = 64;
+inline constexpr int alphaBlock = 4;
+
+struct AlphaCoverageCurve {
+  GLint samples = 0;
+  bool perSample = false;     // read sample by sample through the sample mask, else resolved
+  std::vector<GLint> lit;     // by step, in the block's bottom left pixel; empty: not measured
+  std::vector<bool> dithers;  // by step
+  std::string unavailable;    // why not measured, else empty
+};
+
 struct MultisampleProbe {
   std::string vendor;
   std::string renderer;
@@ -59,6 +92,9 @@ struct MultisampleProbe {
   std::vector<std::string> missing;
   std::vector<FormatProbe> formats;
   std::vector<SamplePositions> positions;  // one per distinct granted count
+  // Per sRGB colour format and count granted, three destinations each.
+  std::vector<SrgbResolveRow> srgbResolve;
+  std::vector<AlphaCoverageCurve> alphaToCoverage;  // one per distinct granted count
 };
 
 // Asks the driver; needs a current context. The framebuffer questions are asked only when

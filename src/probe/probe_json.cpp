@@ -72,6 +72,41 @@ Json positions(const std::vector<SamplePositions>& all) {
   return out;
 }
 
+Json srgbResolve(const std::vector<SrgbResolveRow>& rows) {
+  Json out = Json::array();
+  for (const SrgbResolveRow& row : rows) {
+    const bool measured = row.unavailable.empty();
+    Json element;
+    element["format"] = row.format;
+    element["GL_RENDERBUFFER_SAMPLES"] = row.samples;
+    element["destination"] = row.destination;
+    element["GL_FRAMEBUFFER_SRGB"] = row.framebufferSrgb == SrgbResolveRow::Switch::absent
+                                         ? Json()
+                                         : Json(row.framebufferSrgb == SrgbResolveRow::Switch::on);
+    element["value"] = measured ? Json(row.value) : Json();
+    element["verdict"] = measured ? Json(srgbResolveVerdict(row.value)) : Json();
+    element["unavailable"] = measured ? Json() : Json(row.unavailable);
+    out.push_back(std::move(element));
+  }
+  return out;
+}
+
+Json alphaToCoverage(const std::vector<AlphaCoverageCurve>& curves) {
+  Json out = Json::array();
+  for (const AlphaCoverageCurve& curve : curves) {
+    Json element;
+    element["samples"] = curve.samples;
+    element["steps"] = alphaSteps;
+    element["block"] = alphaBlock;
+    element["readBack"] = curve.perSample ? "per sample" : "resolved";
+    element["lit"] = curve.lit;
+    element["dithers"] = curve.dithers;
+    element["unavailable"] = curve.unavailable.empty() ? Json() : Json(curve.unavailable);
+    out.push_back(std::move(element));
+  }
+  return out;
+}
+
 }  // namespace
 
 Json probeJson(const MultisampleProbe& probe, const std::string& program) {
@@ -103,6 +138,8 @@ Json probeJson(const MultisampleProbe& probe, const std::string& program) {
   }
   document["formats"] = std::move(formats);
   document["positions"] = positions(probe.positions);
+  document["srgbResolve"] = srgbResolve(probe.srgbResolve);
+  document["alphaToCoverage"] = alphaToCoverage(probe.alphaToCoverage);
   return document;
 }
 

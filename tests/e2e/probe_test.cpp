@@ -395,6 +395,18 @@ std::string statusMessage(const std::string& name) {
   return std::string(framebufferStatusMessage(0));
 }
 
+// The table with the header holds exactly the rows, or, with none, is not there.
+void expectTableRows(const std::vector<Table>& tables, const Cells& header,
+                     const std::vector<Cells>& rows, const std::string& text) {
+  const Table* table = tableWithHeader(tables, header);
+  if (rows.empty()) {
+    EXPECT_EQ(table, nullptr) << text;
+    return;
+  }
+  ASSERT_NE(table, nullptr) << text;
+  EXPECT_EQ(std::vector<Cells>(table->rows.begin() + 1, table->rows.end()), rows) << text;
+}
+
 // Every figure of the text report is the JSON's, and the JSON has nothing the text lacks.
 void expectSameFigures(const std::string& text, const Json& report) {
   const std::vector<Table> tables = tablesIn(text);
@@ -469,6 +481,47 @@ void expectSameFigures(const std::string& text, const Json& report) {
     EXPECT_EQ(std::vector<Cells>(verdictTable->rows.begin() + 1, verdictTable->rows.end()),
               verdicts);
   }
+
+  std::vector<Cells> srgbRows;
+  for (const Json& row : report.at("srgbResolve")) {
+    const Json& encoding = row.at("GL_FRAMEBUFFER_SRGB");
+    const bool measured = row.at("unavailable").is_null();
+    srgbRows.push_back({row.at("format"), row.at("GL_RENDERBUFFER_SAMPLES").dump(),
+                        row.at("destination"),
+                        encoding.is_null() ? "(none)"
+                        : encoding == true ? "on"
+                                           : "off",
+                        measured ? row.at("value").dump() : "-",
+                        measured ? row.at("verdict") : row.at("unavailable")});
+  }
+  expectTableRows(tables, {"format", "samples", "into", "GL_FRAMEBUFFER_SRGB", "read", "verdict"},
+                  srgbRows, text);
+  std::vector<Cells> coverageRows;
+  for (const Json& curve : report.at("alphaToCoverage")) {
+    if (!curve.at("unavailable").is_null()) {
+      coverageRows.push_back({curve.at("samples").dump(),
+                              "(" + curve.at("unavailable").get<std::string>() + ")", "-"});
+      continue;
+    }
+    const int steps = curve.at("steps");
+    const Json& lit = curve.at("lit");
+    std::string changes;
+    for (int step = 0; step <= steps; ++step) {
+      if (step > 0 && lit.at(step) == lit.at(step - 1)) continue;
+      const std::string alpha = step == 0 ? "0"
+                                : step == steps
+                                    ? "1"
+                                    : std::to_string(step) + "/" + std::to_string(steps);
+      changes += (changes.empty() ? "" : ", ") + lit.at(step).dump() + " from " + alpha;
+    }
+    const Json& dithers = curve.at("dithers");
+    const auto dithering = std::count(dithers.begin(), dithers.end(), true);
+    coverageRows.push_back({curve.at("samples").dump(), changes,
+                            dithering == 0 ? "no"
+                                           : "at " + std::to_string(dithering) + " of " +
+                                                 std::to_string(dithers.size()) + " steps"});
+  }
+  expectTableRows(tables, {"samples", "lit", "dithers"}, coverageRows, text);
 
   const Json& positions = report.at("positions");
   const Table* reported = tableWithHeader(tables, {"samples", "positions"});
@@ -550,6 +603,43 @@ INSTANTIATE_TEST_SUITE_P(Drivers, ProbeJsonTest,
                                                   ? "withoutFramebufferObjects"
                                                   : info.param->name);
                          });
+
+TEST(ProbeWithoutSampleMaskTest, TheSrgbRowsSayWhyAndTheCurveComesFromTheResolvedValue) {
+  if (test_support::testingCoreRenderer()) GTEST_SKIP() << test_support::probeIsFixedFunctionOnly;
+  // GL 3.0 has framebuffer objects and the GL_FRAMEBUFFER_SRGB switch but no sample mask.
+  const DriverFigures withoutSampleMask = {
+      "no-sample-mask",
+      {{"MESA_GL_VERSION_OVERRIDE", "3.0"},
+       {"MESA_EXTENSION_OVERRIDE", "-GL_ARB_texture_multisample"}},
+      4,
+      "",
+      "",
+      "",
+      "",
+      llvmpipe.expectedGlErrors,
+  };
+  const JsonRun json = runProbeWithJson("probe-no-sample-mask", {"--probe"}, withoutSampleMask);
+  ASSERT_TRUE(json.run.status && json.run.status->isSuccess()) << json.run.description;
+  EXPECT_EQ(test_support::glErrorLines(json.run.err, withoutSampleMask.expectedGlErrors),
+            std::vector<std::string>{})
+      << json.run.description;
+  EXPECT_EQ(test_support::schemaProblems(MSAA_CUBE_PROBE_SCHEMA, json.path), "");
+  ASSERT_TRUE(json.report.has_value()) << json.path;
+  expectSameFigures(json.run.out, *json.report);
+  const Json& rows = json.report->at("srgbResolve");
+  ASSERT_EQ(rows.size(), 3u) << rows;
+  for (const Json& row : rows) {
+    EXPECT_EQ(row.at("unavailable"), "no sample mask (GL 3.2 or GL_ARB_texture_multisample)");
+    EXPECT_TRUE(row.at("value").is_null()) << row;
+  }
+  const Json& curves = json.report->at("alphaToCoverage");
+  ASSERT_EQ(curves.size(), 1u) << curves;
+  EXPECT_EQ(curves[0].at("readBack"), "resolved");
+  // llvmpipe's ceil(4 alpha), found from the resolved value as from each sample.
+  std::vector<int> ceiling;
+  for (int step = 0; step <= 64; ++step) ceiling.push_back((4 * step + 63) / 64);
+  EXPECT_EQ(curves[0].at("lit").get<std::vector<int>>(), ceiling);
+}
 
 TEST(ProbeJsonWriteTest, AReportThatCannotBeWrittenFailsAndLeavesTheEarlierFileAsItWas) {
   if (test_support::testingCoreRenderer()) GTEST_SKIP() << test_support::probeIsFixedFunctionOnly;

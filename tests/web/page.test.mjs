@@ -940,6 +940,36 @@ test('the Probe button shows what WebGL 2 can do and offers it as JSON in the sc
     `refused, ${rgba8[4].error}`,
   ]);
   assert.deepEqual(row('4'), ['4', '(0.375, 0.125) (0.875, 0.375) (0.125, 0.625) (0.625, 0.875)']);
+
+  // SwiftShader resolves a half-covered sRGB pixel in linear light, an RGBA8 one as stored;
+  // the rows WebGL 2 cannot make say why.
+  const resolved = report.srgbResolve.map((entry) => [entry.format, entry.destination, entry.verdict]);
+  assert.deepEqual(resolved, [
+    ['GL_SRGB8_ALPHA8', 'GL_SRGB8_ALPHA8', null],
+    ['GL_SRGB8_ALPHA8', 'GL_SRGB8_ALPHA8', 'linear'],
+    ['GL_SRGB8_ALPHA8', 'GL_RGBA8', null],
+    ['GL_RGBA8', 'GL_RGBA8', 'encoded'],
+  ]);
+  for (const entry of report.srgbResolve) {
+    assert.equal(entry.unavailable === null, entry.value !== null, JSON.stringify(entry));
+  }
+  assert.ok(cells.some((line) => line.join(' ') === `GL_SRGB8_ALPHA8 4 GL_SRGB8_ALPHA8 (none) ${report.srgbResolve[1].value} linear`));
+
+  // The alpha-to-coverage curve rises from no sample to all four, and SwiftShader lights
+  // min(4, floor(5 alpha)) of them without dithering.
+  assert.equal(report.alphaToCoverage.length, 1);
+  const curve = report.alphaToCoverage[0];
+  assert.equal(curve.readBack, 'resolved');
+  assert.deepEqual(
+    curve.lit,
+    Array.from({ length: 65 }, (_, step) => Math.min(4, Math.floor((5 * step) / 64))),
+  );
+  assert.ok(curve.dithers.every((dithers) => !dithers));
+  assert.deepEqual(cells.find((line) => line[0] === '4' && line.length === 3), [
+    '4',
+    '0 from 0, 1 from 13/64, 2 from 26/64, 3 from 39/64, 4 from 52/64',
+    'no',
+  ]);
 });
 
 test('no console error in the whole session', () => {
