@@ -65,7 +65,7 @@ const OptionSpec optionTable[] = {
     {"--loupe", "", "with --renderer core: each half's 32 x 32 region enlarged 8 times",
      &CommandLineOptions::loupe},
     {"--color-space", "NAME",
-     "with --renderer core: gamma (the default) or linear: the lab averages in linear light",
+     "with --renderer core: linear (the default: the lab averages in linear light) or gamma",
      &CommandLineOptions::colourSpace},
 };
 

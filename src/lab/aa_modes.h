@@ -60,11 +60,11 @@ struct LabState {
   // Filled by the shader renderer at start-up.
   bool available[aaModeCount] = {};
   char unavailableReason[aaModeCount][96] = {};
-  // What the lab averages (--color-space, L): gamma, the encoded values in the plain
-  // program's formats, or linear light in sRGB targets. Linear light needs sRGB targets
-  // the driver encodes into (on demand, or always as WebGL 2 does); where it has none, why
-  // not.
-  bool linearLight = false;
+  // What the lab averages (--color-space, L): linear light in sRGB targets, or gamma, the
+  // encoded values in the plain program's formats. Linear light needs sRGB targets the
+  // driver encodes into (on demand, or always as WebGL 2 does); where it has none, why not,
+  // and the lab averages in gamma.
+  bool linearLight = true;
   bool linearLightAvailable = false;
   char linearLightUnavailableReason[96] = {};
   // The last pass of each half: the CPU's issue time, and the GPU's where a timer query

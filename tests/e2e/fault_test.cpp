@@ -245,7 +245,7 @@ constexpr Size freeDrawingSize{64, 48};
 // Each wait proves two new frames; the program draws more meanwhile.
 constexpr int frameWaitsPerRound = 120;
 
-// Every size and every mode is met in the warm-up round.
+// Every size is met in the warm-up round, after every state drawn (everyStateDrawn).
 constexpr int warmUpRounds = 1;
 constexpr int measuredRounds = 4;
 
@@ -372,6 +372,29 @@ class InputStormTest : public ::testing::Test {
     drawn();
   }
 
+  // The driver compiles a shader variant the first time it draws a state (llvmpipe: for
+  // each target format and sample count the scene meets, the lab's sRGB ones among them),
+  // some 300 KiB of heap each. Which states a storm of keys happens to draw depends on the
+  // machine's load: left to the storm, variants were still compiled in the measured rounds,
+  // and 0.1 to 1.4 MiB grew alone, 2.5 to 3 MiB beside eight busy loops. So each state is
+  // drawn once first: every draw mode with MSAA on and off, in the plain window, then (Z)
+  // in the lab with its loupe, and without.
+  void everyStateDrawn() {
+    for (int view = 0; view < 3; ++view) {
+      for (int msaa = 0; msaa < 2; ++msaa) {
+        for (int drawMode = 0; drawMode < 3; ++drawMode) {
+          ASSERT_TRUE(program.x.tapKey(program.window, XK_d));
+          ASSERT_NO_FATAL_FAILURE(drawn());
+        }
+        ASSERT_TRUE(program.x.tapKey(program.window, XK_space));
+        ++spacePresses;
+        ASSERT_NO_FATAL_FAILURE(drawn());
+      }
+      ASSERT_TRUE(program.x.tapKey(program.window, XK_z));
+      ASSERT_NO_FATAL_FAILURE(drawn());
+    }
+  }
+
   void round() {
     ASSERT_NO_FATAL_FAILURE(keys());
     ASSERT_NO_FATAL_FAILURE(drags());
@@ -386,6 +409,7 @@ class InputStormTest : public ::testing::Test {
 };
 
 TEST_F(InputStormTest, KeepsDrawingRaisesNoGlErrorAndDoesNotGrow) {
+  ASSERT_NO_FATAL_FAILURE(everyStateDrawn());
   for (int warmUp = 0; warmUp < warmUpRounds; ++warmUp) ASSERT_NO_FATAL_FAILURE(round());
   const long warmedUp = residentKiB(program.process.pid());
   const std::map<std::string, long> warmedUpMappings = residentByMapping(program.process.pid());

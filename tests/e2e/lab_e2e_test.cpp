@@ -51,8 +51,8 @@ TEST(LabTest, EveryKeyChangesTheLabAndEveryModeIsDrawnWithoutAGlError) {
       {XK_N, "Lab: A msaa-sample-shading, B msaa, compare off, loupe off"},
       {XK_c, "Lab: A msaa-sample-shading, B msaa, compare on, loupe off"},
       {XK_Z, "Lab: A msaa-sample-shading, B msaa, compare on, loupe on"},
-      // Linear light for the modes that follow, on both sides and in the loupe.
-      {XK_l, "Lab: linear light"},
+      // Gamma for the modes that follow, on both sides and in the loupe.
+      {XK_l, "Lab: gamma"},
       {XK_Right, "Loupe at 116, 176"},
       {XK_Up, "Loupe at 116, 180"},
       {XK_Left, "Loupe at 112, 180"},
@@ -68,7 +68,7 @@ TEST(LabTest, EveryKeyChangesTheLabAndEveryModeIsDrawnWithoutAGlError) {
       {XK_m, "Lab: A fxaa, B msaa, compare on, loupe on"},
       {XK_n, "Lab: A fxaa, B msaa-sample-shading, compare on, loupe on"},
       {XK_n, "Lab: A fxaa, B ssaa2, compare on, loupe on"},
-      {XK_L, "Lab: gamma"},
+      {XK_L, "Lab: linear light"},
       {XK_C, "Lab: A fxaa, B ssaa2, compare off, loupe on"},
       {XK_z, "Lab: A fxaa, B ssaa2, compare off, loupe off"},
       {XK_m, "Lab: A off, B ssaa2, compare off, loupe off"},

@@ -525,6 +525,7 @@ function labControls(tab = page) {
     modeB: document.getElementById('lab-mode-b').value,
     compare: document.getElementById('lab-compare').checked,
     loupe: document.getElementById('lab-loupe').checked,
+    linearLight: document.getElementById('lab-linear').checked,
     halfBShown: !document.getElementById('lab-b').hidden,
   }));
 }
@@ -535,6 +536,7 @@ const labAtStart = {
   modeB: labModeNumber('off'),
   compare: false,
   loupe: false,
+  linearLight: true,
   halfBShown: false,
 };
 
@@ -601,6 +603,7 @@ test('the selects and M and N change the modes; supersampling mixes the outline 
     modeB: labModeNumber('msaa'),
     compare: false,
     loupe: false,
+    linearLight: true,
     halfBShown: false,
   });
   await page.select('#lab-mode-a', labModeNumber('msaa'));
@@ -645,6 +648,7 @@ test('compare shows two halves of the same turn with a divider, the loupe an ins
     modeB: labModeNumber('off'),
     compare: true,
     loupe: false,
+    linearLight: true,
     halfBShown: true,
   });
   assert.equal(await text('lab-b-mode'), 'B: off, 1 sample per pixel');
@@ -722,18 +726,18 @@ const sameImage = (a, b) => a.length === b.length && a.every((value, i) => value
 // light and encoded is never darker than the average of the encoded values.
 test('L and the check box switch the lab between linear light and gamma; edges come out lighter in linear light', async (t) => {
   const checked = () => page.$eval('#lab-linear', (box) => box.checked);
-  assert.equal(await checked(), false);
+  assert.equal(await checked(), true);
   await page.keyboard.press('p');
   await frames(2);
-  const gamma = await renderTexture();
-  await page.keyboard.press('l');
-  assert.equal(await checked(), true);
-  await frames(2);
   const linear = await renderTexture();
-  await page.click('#lab-linear');
+  await page.keyboard.press('l');
   assert.equal(await checked(), false);
   await frames(2);
-  assert.deepEqual(await renderTexture(), gamma);
+  const gamma = await renderTexture();
+  await page.click('#lab-linear');
+  assert.equal(await checked(), true);
+  await frames(2);
+  assert.deepEqual(await renderTexture(), linear);
   await page.keyboard.press('p');
   let lighter = 0;
   let darker = 0;
@@ -747,7 +751,7 @@ test('L and the check box switch the lab between linear light and gamma; edges c
   assert.ok(lighter > 100, `${lighter} channels lighter`);
   assert.equal(darker, 0);
   const report = await text('report');
-  assert.ok(report.includes('Lab: linear light\nLab: gamma\n'), report);
+  assert.ok(report.includes('Lab: gamma\nLab: linear light\n'), report);
 });
 
 test('P and the check box pause the turn, the period key and Step move it one frame', async () => {
