@@ -81,6 +81,7 @@ const AaModeUnit& aaModeUnit(int mode);
 extern const AaModeUnit offModeUnit;
 extern const AaModeUnit msaaModeUnit;
 extern const AaModeUnit msaaSampleShadingModeUnit;
+extern const AaModeUnit msaaA2cModeUnit;
 extern const AaModeUnit ssaa2ModeUnit;
 extern const AaModeUnit ssaa3ModeUnit;
 extern const AaModeUnit ssaa4ModeUnit;

@@ -30,10 +30,20 @@ const RenderTargets& shaderRendererTargets();
 // cleared to white first (FrameRenderer::drawModel).
 void drawModelWithShaders(GLuint framebuffer, const ModelTurn& turn);
 
+// How the model is shaded: as the plain program does (per vertex), or for the lab's
+// subjects glossy (per pixel, a sharp highlight on a finely rippled normal) or textured
+// (a fine black and white checker read without mipmaps).
+enum class ModelLook : int { plain, glossy, textured };
+
 // The same at `size` x `size` pixels: the supersampling modes draw larger. Wireframe lines
 // and points grow with the size (K pixels at K times renderTargetSize), so that once each
 // K x K block is averaged they weigh what they weigh at one pixel; up to the driver's limits.
-void drawModelWithShadersAtSize(GLuint framebuffer, const ModelTurn& turn, GLsizei size);
+void drawModelWithShadersAtSize(GLuint framebuffer, const ModelTurn& turn, GLsizei size,
+                                ModelLook look = ModelLook::plain);
+
+// What the looks other than plain need (the textured look's checker), once; false where
+// the driver refused it. Leaves texture unit 0 active.
+bool prepareModelLooks();
 
 // The widest line and the largest point the context draws, read once by
 // createShaderRenderer: GL_ALIASED_LINE_WIDTH_RANGE (1 in a forward-compatible core
