@@ -15,8 +15,8 @@
 #include "lab/lab.h"
 #include "lab/lab_subjects.h"
 #include "lab/supersampled_reference.h"
-#include "support/image.h"
 #include "lab_window.h"
+#include "support/image.h"
 
 namespace {
 
