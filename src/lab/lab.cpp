@@ -334,10 +334,11 @@ AaDriver desktopAaDriver(const DriverCaps& caps) {
   return driver;
 }
 
-AaDriver webGl2AaDriver(bool timerQueryExtension) {
+AaDriver webGl2AaDriver(bool timerQueryExtension, bool sampleVariablesExtension) {
   AaDriver driver;
   driver.dialect = ShaderDialect::es3;
   driver.webGl = true;
+  driver.sampleVariables = sampleVariablesExtension;
   driver.majorVersion = 3;
   driver.timerQueries = timerQueryExtension;
   driver.maxTargetSize = largestTargetSize();

@@ -69,6 +69,10 @@ void main() {
 }
 )glsl";
 
+const char* const perSampleEs3FragmentPrologue =
+    "#version 300 es\n#extension GL_OES_sample_variables : require\nprecision highp float;\n"
+    "#define PER_SAMPLE 1\n";
+
 const char* const sceneFragmentShaderBody = SRGB_TRANSFER_GLSL R"glsl(
 in vec4 litColour;
 in vec2 texelCoordinate;
@@ -121,6 +125,10 @@ vec4 modelColour() {
 }
 
 void main() {
+#ifdef PER_SAMPLE
+  // Never true; reading the sample's number is what makes the shader run once a sample.
+  if (gl_SampleID < 0) discard;
+#endif
   if (!linearLight) {
     fragmentColour = textured ? litColour * texture(renderTexture, texelCoordinate) : modelColour();
   } else if (textured) {

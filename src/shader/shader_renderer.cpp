@@ -9,6 +9,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <utility>
 #include <vector>
 
 #include "frame/app_state.h"
@@ -58,6 +59,11 @@ struct ShaderScene {
   RenderTargets* targets = nullptr;
   // The textured look's checker, made by prepareModelLooks.
   GLuint detailTexture = 0;
+  // ES only: the same program shaded once a sample (preparePerSampleShading), and its
+  // uniforms; swapped with program and uniforms while a pass shades every sample.
+  GLuint otherProgram = 0;
+  Uniforms otherUniforms{};
+  bool perSample = false;
 };
 
 // The textured look's unit; unit 0 is the render texture's.
@@ -198,11 +204,15 @@ void releaseMesh(const Mesh& mesh) {
   gl.glDeleteBuffers(4, buffers);
 }
 
-bool buildProgram() {
+bool buildProgram(const char* fragmentPrologue = nullptr) {
   const ShaderEntryPoints& gl = shaderEntryPoints;
+  const ShaderProgramNames names = {"vertex shader", "fragment shader", "scene's shader program"};
   scene.program =
-      buildShaderProgram(scene.dialect, sceneVertexShaderBody, sceneFragmentShaderBody,
-                         {"vertex shader", "fragment shader", "scene's shader program"});
+      fragmentPrologue == nullptr
+          ? buildShaderProgram(scene.dialect, sceneVertexShaderBody, sceneFragmentShaderBody,
+                               names)
+          : buildShaderProgram(scene.dialect, sceneVertexShaderBody, fragmentPrologue,
+                               sceneFragmentShaderBody, names);
   if (scene.program == 0) return false;
 
   const auto location = [&](const char* name) {
@@ -440,7 +450,37 @@ void useLinearLight(bool on) {
   const ShaderEntryPoints& gl = shaderEntryPoints;
   gl.glUseProgram(scene.program);
   gl.glUniform1i(scene.uniforms.linearLight, on ? 1 : 0);
+  if (scene.otherProgram != 0) {
+    gl.glUseProgram(scene.otherProgram);
+    gl.glUniform1i(scene.otherUniforms.linearLight, on ? 1 : 0);
+  }
   gl.glUseProgram(0);
+}
+
+namespace {
+
+void swapPrograms() {
+  std::swap(scene.program, scene.otherProgram);
+  std::swap(scene.uniforms, scene.otherUniforms);
+}
+
+}  // namespace
+
+bool preparePerSampleShading() {
+  if (scene.otherProgram != 0) return true;
+  if (scene.dialect != ShaderDialect::es3) return false;
+  // Built in the scene's place, then swapped out.
+  swapPrograms();
+  const bool built = buildProgram(perSampleEs3FragmentPrologue);
+  if (built) setConstantUniforms();
+  swapPrograms();
+  return built;
+}
+
+void usePerSampleShading(bool on) {
+  if (scene.otherProgram == 0 || scene.perSample == on) return;
+  swapPrograms();
+  scene.perSample = on;
 }
 
 bool prepareModelLooks() {
@@ -475,6 +515,8 @@ void releaseShaderRenderer() {
   const ShaderEntryPoints& gl = shaderEntryPoints;
   if (scene.program == 0) return;
   if (scene.detailTexture != 0) glDeleteTextures(1, &scene.detailTexture);
+  usePerSampleShading(false);
+  if (scene.otherProgram != 0) gl.glDeleteProgram(scene.otherProgram);
   releaseMesh(scene.model);
   releaseMesh(scene.cube);
   gl.glDeleteProgram(scene.program);

@@ -75,6 +75,15 @@ void drawCubeInViewport(const Viewport& viewport, GLuint texture);
 // encoded for the window. Leaves no program in use.
 void useLinearLight(bool on);
 
+// OpenGL ES 3.0 and WebGL 2 with GL_OES_sample_variables, which have no
+// glMinSampleShading: the scene's program again, its fragment shader reading gl_SampleID,
+// which makes it run once a sample. Built once; false where it does not build (after an
+// "[ERROR] " line) or on desktop GL. The extension must be enabled.
+bool preparePerSampleShading();
+// Draws the model with that program (on) or the usual one (off) from now on; nothing
+// where it was not built.
+void usePerSampleShading(bool on);
+
 // Deletes the program, buffers and vertex arrays (the render targets go with
 // releaseRenderTargets). Needs the context current.
 void releaseShaderRenderer();
