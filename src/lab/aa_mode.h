@@ -40,7 +40,7 @@ struct AaDriver {
   bool sampleShadingExtension = false;  // GL_ARB_sample_shading or GL_OES_sample_shading
   // WebGL 2: OES_sample_variables enabled, whose gl_SampleID makes a shader run per sample.
   bool sampleVariables = false;
-  GLint maxTargetSize = 0;              // the least of texture, renderbuffer, viewport sizes
+  GLint maxTargetSize = 0;  // the least of texture, renderbuffer, viewport sizes
   // GL 3.3, GL_ARB_timer_query or EXT_disjoint_timer_query_webgl2.
   bool timerQueries = false;
   // GL 3.0 or GL_ARB_framebuffer_sRGB: sRGB targets whose encoding GL_FRAMEBUFFER_SRGB

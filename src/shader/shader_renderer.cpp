@@ -209,8 +209,7 @@ bool buildProgram(const char* fragmentPrologue = nullptr) {
   const ShaderProgramNames names = {"vertex shader", "fragment shader", "scene's shader program"};
   scene.program =
       fragmentPrologue == nullptr
-          ? buildShaderProgram(scene.dialect, sceneVertexShaderBody, sceneFragmentShaderBody,
-                               names)
+          ? buildShaderProgram(scene.dialect, sceneVertexShaderBody, sceneFragmentShaderBody, names)
           : buildShaderProgram(scene.dialect, sceneVertexShaderBody, fragmentPrologue,
                                sceneFragmentShaderBody, names);
   if (scene.program == 0) return false;

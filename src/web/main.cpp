@@ -111,8 +111,8 @@ void showLab() {
     formatLabModeLine(line, sizeof line, half, shownMsaaSamples(appState));
     showText(labModeLineIds[half], line);
   }
-  showLabState(lab.mode[labHalfA], lab.mode[labHalfB], lab.compare, lab.loupe,
-               labLinearLightOn(), lab.subject);
+  showLabState(lab.mode[labHalfA], lab.mode[labHalfB], lab.compare, lab.loupe, labLinearLightOn(),
+               lab.subject);
   showTurnPaused(appState.turnPaused);
   showMsaaState();
 }
