@@ -1,7 +1,7 @@
 // What the lab's keys do to its state: M and N the next available mode of half A or B,
-// C the compare view, Z the loupe, the arrows the loupe's region, P and '.' the model's
-// turn paused and stepped, and space msaa <-> off for half A. Each prints one line of the
-// new state. No GL call.
+// C the compare view, Z the loupe, S the subject, the arrows the loupe's region, P and '.'
+// the model's turn paused and stepped, and space msaa <-> off for half A. Each prints one
+// line of the new state. No GL call.
 #pragma once
 
 // How far an arrow key moves the loupe's region, in texels.
