@@ -43,6 +43,13 @@ Module.onRuntimeInitialized = function () {
       if (event.key.startsWith('Arrow')) event.stopPropagation();
     });
   });
+  const subject = document.getElementById('lab-subject');
+  subject.addEventListener('change', function () {
+    Module._msaaCubeSetLabSubject(Number(subject.value));
+  });
+  subject.addEventListener('keydown', function (event) {
+    if (event.key.startsWith('Arrow')) event.stopPropagation();
+  });
   document.getElementById('lab-compare').addEventListener('change', function (event) {
     Module._msaaCubeSetLabCompare(event.target.checked);
   });
@@ -84,7 +91,16 @@ Module.msaaCubeAddLabMode = function (mode, name, available, reason) {
   }
 };
 
-Module.msaaCubeShowLabState = function (modeA, modeB, compare, loupe, linearLight) {
+// A subject of the lab in the subject select.
+Module.msaaCubeAddLabSubject = function (subject, name) {
+  const option = document.createElement('option');
+  option.value = String(subject);
+  option.textContent = name;
+  document.getElementById('lab-subject').append(option);
+};
+
+Module.msaaCubeShowLabState = function (modeA, modeB, compare, loupe, linearLight, subject) {
+  document.getElementById('lab-subject').value = String(subject);
   document.getElementById('lab-mode-a').value = String(modeA);
   document.getElementById('lab-mode-b').value = String(modeB);
   document.getElementById('lab-compare').checked = compare;
@@ -106,6 +122,7 @@ const buttonIds = [
   'msaa-button',
   'draw-mode-button',
   ...labSelectIds,
+  'lab-subject',
   'lab-compare',
   'lab-loupe',
   'lab-linear',

@@ -13,6 +13,7 @@
 
 #include "frame/app_state.h"
 #include "lab/aa_modes.h"
+#include "lab/lab_subjects.h"
 #include "output/whole_file.h"
 
 #ifndef MSAA_CUBE_VERSION
@@ -67,6 +68,9 @@ const OptionSpec optionTable[] = {
     {"--color-space", "NAME",
      "with --renderer core: linear (the default: the lab averages in linear light) or gamma",
      &CommandLineOptions::colourSpace},
+    {"--subject", "NAME",
+     "with --renderer core: what the lab draws (teapot, the default); list prints them and exits",
+     &CommandLineOptions::subject},
 };
 
 struct RendererName {
@@ -95,6 +99,7 @@ constexpr Binding bindings[] = {
     {"c, C", "with --renderer core: the compare view on / off"},
     {"z, Z", "with --renderer core: the loupe on / off"},
     {"l, L", "with --renderer core: linear light / gamma"},
+    {"s, S", "with --renderer core: the lab's next subject"},
     {"arrow keys", "with --renderer core: move the loupe's region"},
     {"p, P", "with --renderer core: the model's turn paused / resumed"},
     {".", "with --renderer core: the turn one frame on, while paused"},
@@ -213,11 +218,17 @@ std::string labProblem(const CommandLineOptions& options) {
   if (!space.empty() && space != "linear" && space != "gamma") {
     return "--color-space: " + inQuotes(space) + " is not linear or gamma";
   }
+  const std::string& subject = options.subject.name;
+  if (!subject.empty() && subject != "list" && findLabSubject(subject) < 0) {
+    return "--subject: " + inQuotes(subject) + " is not a subject (" + labSubjectNames() +
+           ", or list)";
+  }
   const std::pair<std::string_view, bool> labOptions[] = {
       {"--aa", !aa.empty()},
       {"--compare", !compare.empty()},
       {"--loupe", options.loupe},
       {"--color-space", !space.empty()},
+      {"--subject", !subject.empty()},
   };
   for (const auto& [name, given] : labOptions) {
     // The fixed-function renderer has one way to draw the off-screen image.

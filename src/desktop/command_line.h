@@ -33,6 +33,7 @@ struct CommandLineOptions {
   ModeName compareMode;
   bool loupe = false;
   ModeName colourSpace;  // linear or gamma
+  ModeName subject;      // a lab subject, or list
 };
 
 inline constexpr int defaultScreenshotFrames = 60;

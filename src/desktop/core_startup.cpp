@@ -19,6 +19,7 @@
 #include "lab/aa_modes.h"
 #include "lab/lab.h"
 #include "lab/lab_controls.h"
+#include "lab/lab_subjects.h"
 #include "platform/context.h"
 #include "shader/renderer.h"
 #include "shader/shader_renderer.h"
@@ -83,6 +84,12 @@ void applyLabOptions(const CommandLineOptions& options) {
     printAaModes(std::cout);
     std::exit(0);
   }
+  const std::string& subject = options.subject.name;
+  if (subject == "list") {
+    printLabSubjects(std::cout);
+    std::exit(0);
+  }
+  if (!subject.empty()) setLabSubject(findLabSubject(subject));
   if (!aa.empty()) setLabMode(labHalfA, availableModeOrExit("--aa", aa));
   if (!compare.empty()) {
     setLabMode(labHalfB, availableModeOrExit("--compare", compare));
@@ -95,7 +102,7 @@ void applyLabOptions(const CommandLineOptions& options) {
                               std::string(lab.linearLightUnavailableReason));
   }
   if (!space.empty()) lab.linearLight = space == "linear";
-  lab.shown = !aa.empty() || lab.compare || lab.loupe || !space.empty();
+  lab.shown = !aa.empty() || lab.compare || lab.loupe || !space.empty() || !subject.empty();
 }
 
 // The draw mode needs no applying here: the shader renderer reads it each frame.
@@ -123,6 +130,10 @@ void onKeyCore(unsigned char key, int /*x*/, int /*y*/) {
     case 'l':
     case 'L':
       toggleLabLinearLight();
+      return;
+    case 's':
+    case 'S':
+      nextLabSubject();
       return;
     case 'p':
     case 'P':

@@ -38,7 +38,9 @@ struct AaDriver {
   GLint majorVersion = 0;
   GLint minorVersion = 0;
   bool sampleShadingExtension = false;  // GL_ARB_sample_shading or GL_OES_sample_shading
-  GLint maxTargetSize = 0;              // the least of texture, renderbuffer, viewport sizes
+  // WebGL 2: OES_sample_variables enabled, whose gl_SampleID makes a shader run per sample.
+  bool sampleVariables = false;
+  GLint maxTargetSize = 0;  // the least of texture, renderbuffer, viewport sizes
   // GL 3.3, GL_ARB_timer_query or EXT_disjoint_timer_query_webgl2.
   bool timerQueries = false;
   // GL 3.0 or GL_ARB_framebuffer_sRGB: sRGB targets whose encoding GL_FRAMEBUFFER_SRGB
@@ -81,6 +83,7 @@ const AaModeUnit& aaModeUnit(int mode);
 extern const AaModeUnit offModeUnit;
 extern const AaModeUnit msaaModeUnit;
 extern const AaModeUnit msaaSampleShadingModeUnit;
+extern const AaModeUnit msaaA2cModeUnit;
 extern const AaModeUnit ssaa2ModeUnit;
 extern const AaModeUnit ssaa3ModeUnit;
 extern const AaModeUnit ssaa4ModeUnit;

@@ -11,6 +11,7 @@
 #include "gl/renderbuffer.h"
 #include "lab/aa_mode.h"
 #include "lab/lab_entry_points.h"
+#include "shader/shader_renderer.h"
 
 namespace {
 
@@ -19,8 +20,8 @@ bool multisampleAvailable(const AaDriver& /*driver*/, char* reason, std::size_t 
   if (state.msaaAvailable) return true;
   const GLint maximum = maxSamples();
   if (state.msaaSamples > maximum) {
-    std::snprintf(reason, size, "%d samples asked, the driver grants at most %d",
-                  state.msaaSamples, maximum);
+    std::snprintf(reason, size, "%d samples asked, the driver grants at most %d", state.msaaSamples,
+                  maximum);
   } else {
     std::snprintf(reason, size, "the multisample framebuffer is not complete");
   }
@@ -30,7 +31,8 @@ bool multisampleAvailable(const AaDriver& /*driver*/, char* reason, std::size_t 
 bool sampleShadingAvailable(const AaDriver& driver, char* reason, std::size_t size) {
   if (!multisampleAvailable(driver, reason, size)) return false;
   if (driver.webGl) {
-    std::snprintf(reason, size, "WebGL 2 has no per-sample shading");
+    if (driver.sampleVariables) return true;
+    std::snprintf(reason, size, "WebGL 2 has no per-sample shading without OES_sample_variables");
     return false;
   }
   const bool es = driver.dialect == ShaderDialect::es3;
@@ -49,11 +51,25 @@ bool sampleShadingAvailable(const AaDriver& driver, char* reason, std::size_t si
 // light the lab's sRGB one.
 bool prepare(const AaDriver& /*driver*/, GLsizei /*size*/, bool /*linearLight*/) { return true; }
 
+// WebGL 2 has no glMinSampleShading: there the model's program that reads gl_SampleID.
+bool shadedBySampleId = false;
+
+bool prepareShadingEverySample(const AaDriver& driver, GLsizei /*size*/, bool /*linearLight*/) {
+  shadedBySampleId = driver.webGl;
+  return !driver.webGl || preparePerSampleShading();
+}
+
 void draw(const AaSubject& subject, const AaDestination& destination) {
   subject.drawInto(destination.multisampleFramebuffer, renderTargetSize);
 }
 
 void drawShadingEverySample(const AaSubject& subject, const AaDestination& destination) {
+  if (shadedBySampleId) {
+    usePerSampleShading(true);
+    subject.drawInto(destination.multisampleFramebuffer, renderTargetSize);
+    usePerSampleShading(false);
+    return;
+  }
   glEnable(GL_SAMPLE_SHADING);
   labEntryPoints.glMinSampleShading(1.0f);
   subject.drawInto(destination.multisampleFramebuffer, renderTargetSize);
@@ -69,5 +85,5 @@ void release() {}
 }  // namespace
 
 const AaModeUnit msaaModeUnit = {multisampleAvailable, prepare, draw, resolve, release};
-const AaModeUnit msaaSampleShadingModeUnit = {sampleShadingAvailable, prepare,
+const AaModeUnit msaaSampleShadingModeUnit = {sampleShadingAvailable, prepareShadingEverySample,
                                               drawShadingEverySample, resolve, release};

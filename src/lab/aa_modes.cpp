@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <string>
 
+#include "lab/lab_subjects.h"
+
 
 LabState labState;
 
@@ -44,12 +46,16 @@ void formatLabSummaryLine(char* text, std::size_t size, int msaaSamples) {
   const int a = lab.mode[labHalfA];
   const int b = lab.mode[labHalfB];
   const int samplesA = aaSamplesPerPixel(a, msaaSamples);
+  // The teapot goes without saying; another subject ends the line: "... on fence".
+  const bool teapot = lab.subject == subjectTeapot;
+  const char* on = teapot ? "" : " on ";
+  const char* subject = teapot ? "" : labSubjects[lab.subject].name;
   if (!lab.compare) {
-    std::snprintf(text, size, "Lab: A %s (%d spp)", aaModes[a].name, samplesA);
+    std::snprintf(text, size, "Lab: A %s (%d spp)%s%s", aaModes[a].name, samplesA, on, subject);
     return;
   }
-  std::snprintf(text, size, "Lab: A %s (%d spp), B %s (%d spp)", aaModes[a].name, samplesA,
-                aaModes[b].name, aaSamplesPerPixel(b, msaaSamples));
+  std::snprintf(text, size, "Lab: A %s (%d spp), B %s (%d spp)%s%s", aaModes[a].name, samplesA,
+                aaModes[b].name, aaSamplesPerPixel(b, msaaSamples), on, subject);
 }
 
 void formatLabTimeLine(char* text, std::size_t size, int half) {

@@ -7,7 +7,16 @@
 #include <string_view>
 
 
-enum AaMode : int { aaOff, aaMsaa, aaMsaaSampleShading, aaSsaa2, aaSsaa3, aaSsaa4, aaFxaa };
+enum AaMode : int {
+  aaOff,
+  aaMsaa,
+  aaMsaaSampleShading,
+  aaMsaaA2c,
+  aaSsaa2,
+  aaSsaa3,
+  aaSsaa4,
+  aaFxaa
+};
 
 struct AaModeInfo {
   const char* name;
@@ -22,6 +31,7 @@ inline constexpr AaModeInfo aaModes[] = {
     {"off", 1, false, "straight into the texture's framebuffer"},
     {"msaa", 1, true, "multisample renderbuffers resolved by a blit"},
     {"msaa-sample-shading", 1, true, "the same, every sample shaded on its own"},
+    {"msaa-a2c", 1, true, "msaa, the fence's alpha turned into coverage"},
     {"ssaa2", 2, false, "drawn at 2 x 2 the size, each block averaged"},
     {"ssaa3", 3, false, "drawn at 3 x 3 the size, each block averaged"},
     {"ssaa4", 4, false, "drawn at 4 x 4 the size, each block averaged"},
@@ -53,6 +63,8 @@ struct LabState {
   int mode[labHalfCount] = {aaMsaa, aaOff};
   bool compare = false;
   bool loupe = false;
+  // What every mode draws (lab/lab_subjects.h), set by setLabSubject.
+  int subject = 0;
   // The loupe region's bottom-left texel in the off-screen image; on the teapot's outline
   // (the top of its lid) at the start.
   int loupeX = 112;

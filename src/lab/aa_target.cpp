@@ -17,8 +17,9 @@ AaSubject modelSubject(const ModelTurn& turn) { return {drawModel, &turn}; }
 
 const AaModeUnit& aaModeUnit(int mode) {
   static const AaModeUnit* const units[] = {
-      &offModeUnit,   &msaaModeUnit, &msaaSampleShadingModeUnit, &ssaa2ModeUnit, &ssaa3ModeUnit,
-      &ssaa4ModeUnit, &fxaaModeUnit,
+      &offModeUnit,     &msaaModeUnit,  &msaaSampleShadingModeUnit,
+      &msaaA2cModeUnit, &ssaa2ModeUnit, &ssaa3ModeUnit,
+      &ssaa4ModeUnit,   &fxaaModeUnit,
   };
   return *units[mode];
 }

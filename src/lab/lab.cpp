@@ -17,6 +17,8 @@
 #include "lab/lab_controls.h"
 #include "lab/lab_lines.h"
 #include "lab/lab_entry_points.h"
+#include "lab/lab_subjects.h"
+#include "lab/edge_pattern_drawing.h"
 #include "lab/pass_timer.h"
 #include "shader/glyph_atlas.h"
 #include "shader/screen_pass.h"
@@ -188,6 +190,11 @@ void prepareLab() {
     }
   }
   prepareLinearLight();
+  if (!prepareLabSubjects(lab.driver.dialect)) {
+    std::cout << "The lab's subjects other than the teapot are drawn incompletely: a part of "
+                 "them did not build."
+              << std::endl;
+  }
   if (!makeAaTarget(lab.halfB, lab.driver, renderTargetSize, GL_LINEAR, true)) {
     std::cout << "The compare view is off: the driver refused half B's target." << std::endl;
     labState.compare = false;
@@ -229,7 +236,7 @@ void drawPass(int mode, const AaSubject& subject, const AaDestination& target) {
 void renderHalf(int half, const ModelTurn& turn) {
   const bool timed = labState.shown;
   if (timed) beginPassTiming(half);
-  drawPass(labState.mode[half], modelSubject(turn), destination(half));
+  drawPass(labState.mode[half], labSubject(labState.subject, turn), destination(half));
   if (timed) endPassTiming(half);
 }
 
@@ -327,10 +334,11 @@ AaDriver desktopAaDriver(const DriverCaps& caps) {
   return driver;
 }
 
-AaDriver webGl2AaDriver(bool timerQueryExtension) {
+AaDriver webGl2AaDriver(bool timerQueryExtension, bool sampleVariablesExtension) {
   AaDriver driver;
   driver.dialect = ShaderDialect::es3;
   driver.webGl = true;
+  driver.sampleVariables = sampleVariablesExtension;
   driver.majorVersion = 3;
   driver.timerQueries = timerQueryExtension;
   driver.maxTargetSize = largestTargetSize();
@@ -385,6 +393,8 @@ void printAaModes(std::ostream& out) {
 
 void renderLabOffscreen(const ModelTurn& turn) {
   if (labState.shown) prepareLab();
+  // The measurement deletes the pattern it drew; made again where it is the subject.
+  if (labState.subject == subjectPattern) createEdgePattern(lab.driver.dialect);
   renderHalf(labHalfA, turn);
   if (labState.compare) renderHalf(labHalfB, turn);
 }
@@ -469,6 +479,7 @@ const AaDriver& labDriver() { return lab.driver; }
 void releaseLab() {
   for (int mode = 0; mode < aaModeCount; ++mode) aaModeUnit(mode).release();
   releaseAaTarget(lab.halfB);
+  releaseLabSubjects();
   for (AaTarget& half : lab.linearHalves) releaseAaTarget(half);
   releaseLinearMultisample();
   if (lab.loupe.program != 0) shaderEntryPoints.glDeleteProgram(lab.loupe.program);

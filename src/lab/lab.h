@@ -16,9 +16,9 @@
 
 // What a desktop GL context offers the lab; needs it current.
 AaDriver desktopAaDriver(const DriverCaps& caps);
-// What a WebGL 2 context offers: ES 3.0 without per-sample shading, timer queries where
-// EXT_disjoint_timer_query_webgl2 is enabled. Needs it current.
-AaDriver webGl2AaDriver(bool timerQueryExtension);
+// What a WebGL 2 context offers: ES 3.0, per-sample shading where OES_sample_variables
+// is enabled, timer queries where EXT_disjoint_timer_query_webgl2 is. Needs it current.
+AaDriver webGl2AaDriver(bool timerQueryExtension, bool sampleVariablesExtension);
 
 // After createShaderRenderer: which modes the driver can draw, and why not, into
 // labState; half A's mode from the MSAA switch; the lab's entry points. Makes no GL

@@ -8,6 +8,7 @@
 #include "frame/controls.h"
 #include "frame/turn_clock.h"
 #include "lab/aa_modes.h"
+#include "lab/lab_subjects.h"
 
 void setLabModeA(int mode) { labState.mode[labHalfA] = mode; }
 
@@ -38,6 +39,16 @@ void nextLabMode(int half) {
     setLabMode(half, mode);
     break;
   }
+  printLabState();
+}
+
+void setLabSubject(int subject) {
+  if (subject >= 0 && subject < labSubjectCount) labState.subject = subject;
+}
+
+void nextLabSubject() {
+  labState.shown = true;
+  setLabSubject((labState.subject + 1) % labSubjectCount);
   printLabState();
 }
 
@@ -96,5 +107,8 @@ void printLabState() {
   const LabState& lab = labState;
   std::cout << "Lab: A " << aaModes[lab.mode[labHalfA]].name << ", B "
             << aaModes[lab.mode[labHalfB]].name << ", compare " << (lab.compare ? "on" : "off")
-            << ", loupe " << (lab.loupe ? "on" : "off") << std::endl;
+            << ", loupe " << (lab.loupe ? "on" : "off");
+  // The teapot, the plain program's subject, goes without saying.
+  if (lab.subject != subjectTeapot) std::cout << ", subject " << labSubjects[lab.subject].name;
+  std::cout << std::endl;
 }

@@ -1,7 +1,7 @@
 // What the lab's keys do to its state: M and N the next available mode of half A or B,
-// C the compare view, Z the loupe, the arrows the loupe's region, P and '.' the model's
-// turn paused and stepped, and space msaa <-> off for half A. Each prints one line of the
-// new state. No GL call.
+// C the compare view, Z the loupe, S the subject, the arrows the loupe's region, P and '.'
+// the model's turn paused and stepped, and space msaa <-> off for half A. Each prints one
+// line of the new state. No GL call.
 #pragma once
 
 // How far an arrow key moves the loupe's region, in texels.
@@ -18,6 +18,11 @@ bool chooseLabMode(int half, int mode);
 
 // The next mode after the half's current one that the driver can draw.
 void nextLabMode(int half);
+
+// What every mode draws (lab/lab_subjects.h); nothing printed, the lab not shown.
+void setLabSubject(int subject);
+// S: the next subject, the lab shown and its state printed.
+void nextLabSubject();
 
 void toggleLabCompare();
 void toggleLabLoupe();
@@ -38,5 +43,6 @@ void moveLabLoupe(int dx, int dy);
 // line printed as the plain program prints it.
 void toggleLabMsaa();
 
-// "Lab: A msaa, B off, compare off, loupe off"
+// "Lab: A msaa, B off, compare off, loupe off", and ", subject fence" for a subject other
+// than the teapot.
 void printLabState();

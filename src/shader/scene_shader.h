@@ -22,6 +22,9 @@ const char* shaderPrologue(ShaderDialect dialect);
 
 extern const char* const sceneVertexShaderBody;
 extern const char* const sceneFragmentShaderBody;
+// The prologue of the scene's fragment shader shaded once a sample on OpenGL ES 3.0 and
+// WebGL 2 with GL_OES_sample_variables: a shader that reads gl_SampleID runs per sample.
+extern const char* const perSampleEs3FragmentPrologue;
 
 // Attribute locations, fixed in the source.
 inline constexpr unsigned positionAttribute = 0;

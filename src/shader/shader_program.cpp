@@ -7,10 +7,10 @@
 
 namespace {
 
-GLuint compileShader(ShaderDialect dialect, GLenum type, const char* body, const char* name) {
+GLuint compileShader(const char* prologue, GLenum type, const char* body, const char* name) {
   const ShaderEntryPoints& gl = shaderEntryPoints;
   const GLuint shader = gl.glCreateShader(type);
-  const char* sources[] = {shaderPrologue(dialect), body};
+  const char* sources[] = {prologue, body};
   gl.glShaderSource(shader, 2, sources, nullptr);
   gl.glCompileShader(shader);
   GLint compiled = GL_FALSE;
@@ -27,10 +27,17 @@ GLuint compileShader(ShaderDialect dialect, GLenum type, const char* body, const
 
 GLuint buildShaderProgram(ShaderDialect dialect, const char* vertexBody, const char* fragmentBody,
                           const ShaderProgramNames& names) {
+  return buildShaderProgram(dialect, vertexBody, shaderPrologue(dialect), fragmentBody, names);
+}
+
+GLuint buildShaderProgram(ShaderDialect dialect, const char* vertexBody,
+                          const char* fragmentPrologue, const char* fragmentBody,
+                          const ShaderProgramNames& names) {
   const ShaderEntryPoints& gl = shaderEntryPoints;
-  const GLuint vertex = compileShader(dialect, GL_VERTEX_SHADER, vertexBody, names.vertexShader);
+  const GLuint vertex =
+      compileShader(shaderPrologue(dialect), GL_VERTEX_SHADER, vertexBody, names.vertexShader);
   const GLuint fragment =
-      compileShader(dialect, GL_FRAGMENT_SHADER, fragmentBody, names.fragmentShader);
+      compileShader(fragmentPrologue, GL_FRAGMENT_SHADER, fragmentBody, names.fragmentShader);
   if (vertex == 0 || fragment == 0) {
     if (vertex != 0) gl.glDeleteShader(vertex);
     if (fragment != 0) gl.glDeleteShader(fragment);

@@ -16,3 +16,9 @@ struct ShaderProgramNames {
 // line with the driver's log; no shader or program is left behind either way.
 GLuint buildShaderProgram(ShaderDialect dialect, const char* vertexBody, const char* fragmentBody,
                           const ShaderProgramNames& names);
+
+// The same with the fragment shader after `fragmentPrologue` in place of the dialect's
+// (for one that must name an extension before the precision).
+GLuint buildShaderProgram(ShaderDialect dialect, const char* vertexBody,
+                          const char* fragmentPrologue, const char* fragmentBody,
+                          const ShaderProgramNames& names);

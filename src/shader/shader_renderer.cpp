@@ -9,6 +9,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <utility>
 #include <vector>
 
 #include "frame/app_state.h"
@@ -32,6 +33,7 @@ struct Uniforms {
   GLint renderTexture, textured;
   GLint pointSize;
   GLint linearLight;
+  GLint look, detailTexture, detailScale;
 };
 
 // One drawable thing: triangles from a vertex array, its edges from a second one that
@@ -55,7 +57,21 @@ struct ShaderScene {
   PrimitiveSizeLimits limits;
   // The render targets createShaderRenderer was handed and made.
   RenderTargets* targets = nullptr;
+  // The textured look's checker, made by prepareModelLooks.
+  GLuint detailTexture = 0;
+  // ES only: the same program shaded once a sample (preparePerSampleShading), and its
+  // uniforms; swapped with program and uniforms while a pass shades every sample.
+  GLuint otherProgram = 0;
+  Uniforms otherUniforms{};
+  bool perSample = false;
 };
+
+// The textured look's unit; unit 0 is the render texture's.
+constexpr GLint detailTextureUnit = 1;
+constexpr GLsizei detailTextureSize = 64;
+// Checks of about a pixel at the teapot's size in the 256 x 256 image: finer than one
+// sample a pixel can follow.
+constexpr float detailChecksPerUnit = 36.0f;
 
 ShaderScene scene;
 
@@ -188,11 +204,14 @@ void releaseMesh(const Mesh& mesh) {
   gl.glDeleteBuffers(4, buffers);
 }
 
-bool buildProgram() {
+bool buildProgram(const char* fragmentPrologue = nullptr) {
   const ShaderEntryPoints& gl = shaderEntryPoints;
+  const ShaderProgramNames names = {"vertex shader", "fragment shader", "scene's shader program"};
   scene.program =
-      buildShaderProgram(scene.dialect, sceneVertexShaderBody, sceneFragmentShaderBody,
-                         {"vertex shader", "fragment shader", "scene's shader program"});
+      fragmentPrologue == nullptr
+          ? buildShaderProgram(scene.dialect, sceneVertexShaderBody, sceneFragmentShaderBody, names)
+          : buildShaderProgram(scene.dialect, sceneVertexShaderBody, fragmentPrologue,
+                               sceneFragmentShaderBody, names);
   if (scene.program == 0) return false;
 
   const auto location = [&](const char* name) {
@@ -215,6 +234,9 @@ bool buildProgram() {
   u.textured = location("textured");
   u.pointSize = location("pointSize");
   u.linearLight = location("linearLight");
+  u.look = location("look");
+  u.detailTexture = location("detailTexture");
+  u.detailScale = location("detailScale");
   return true;
 }
 
@@ -245,6 +267,8 @@ void setConstantUniforms() {
   gl.glUniform3fv(u.lightDirection, 1, direction);
   gl.glUniform3fv(u.halfVector, 1, half);
   gl.glUniform1i(u.renderTexture, 0);
+  gl.glUniform1i(u.detailTexture, detailTextureUnit);
+  gl.glUniform1f(u.detailScale, detailChecksPerUnit / static_cast<float>(detailTextureSize));
   gl.glUseProgram(0);
 }
 
@@ -359,7 +383,8 @@ void drawModelWithShaders(GLuint framebuffer, const ModelTurn& turn) {
   drawModelWithShadersAtSize(framebuffer, turn, renderTargetSize);
 }
 
-void drawModelWithShadersAtSize(GLuint framebuffer, const ModelTurn& turn, GLsizei size) {
+void drawModelWithShadersAtSize(GLuint framebuffer, const ModelTurn& turn, GLsizei size,
+                                ModelLook look) {
   const ExtensionEntryPoints& fbo = extensionEntryPoints;
   const ShaderEntryPoints& gl = shaderEntryPoints;
 
@@ -375,7 +400,9 @@ void drawModelWithShadersAtSize(GLuint framebuffer, const ModelTurn& turn, GLsiz
               modelView);
   gl.glUniform4fv(scene.uniforms.materialColour, 1, modelColour);
   gl.glUniform1i(scene.uniforms.textured, 0);
+  if (look != ModelLook::plain) gl.glUniform1i(scene.uniforms.look, static_cast<GLint>(look));
   drawMesh(scene.model, true, static_cast<float>(size) / static_cast<float>(renderTargetSize));
+  if (look != ModelLook::plain) gl.glUniform1i(scene.uniforms.look, 0);
   gl.glUseProgram(0);
 }
 
@@ -422,12 +449,73 @@ void useLinearLight(bool on) {
   const ShaderEntryPoints& gl = shaderEntryPoints;
   gl.glUseProgram(scene.program);
   gl.glUniform1i(scene.uniforms.linearLight, on ? 1 : 0);
+  if (scene.otherProgram != 0) {
+    gl.glUseProgram(scene.otherProgram);
+    gl.glUniform1i(scene.otherUniforms.linearLight, on ? 1 : 0);
+  }
   gl.glUseProgram(0);
+}
+
+namespace {
+
+void swapPrograms() {
+  std::swap(scene.program, scene.otherProgram);
+  std::swap(scene.uniforms, scene.otherUniforms);
+}
+
+}  // namespace
+
+bool preparePerSampleShading() {
+  if (scene.otherProgram != 0) return true;
+  if (scene.dialect != ShaderDialect::es3) return false;
+  // Built in the scene's place, then swapped out.
+  swapPrograms();
+  const bool built = buildProgram(perSampleEs3FragmentPrologue);
+  if (built) setConstantUniforms();
+  swapPrograms();
+  return built;
+}
+
+void usePerSampleShading(bool on) {
+  if (scene.otherProgram == 0 || scene.perSample == on) return;
+  swapPrograms();
+  scene.perSample = on;
+}
+
+bool prepareModelLooks() {
+  if (scene.detailTexture != 0) return true;
+  // Black and white texels in a checker: the highest contrast a texture has.
+  std::vector<GLubyte> texels(static_cast<std::size_t>(detailTextureSize) * detailTextureSize * 4);
+  for (GLsizei y = 0; y < detailTextureSize; ++y) {
+    for (GLsizei x = 0; x < detailTextureSize; ++x) {
+      const GLubyte value = (x + y) % 2 == 0 ? 255 : 0;
+      GLubyte* texel = &texels[(static_cast<std::size_t>(y) * detailTextureSize + x) * 4];
+      texel[0] = texel[1] = texel[2] = value;
+      texel[3] = 255;
+    }
+  }
+  const ShaderEntryPoints& gl = shaderEntryPoints;
+  glGenTextures(1, &scene.detailTexture);
+  // Left bound to its own unit: the program reads it in every pass, whatever the look.
+  gl.glActiveTexture(GL_TEXTURE0 + detailTextureUnit);
+  glBindTexture(GL_TEXTURE_2D, scene.detailTexture);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, detailTextureSize, detailTextureSize, 0, GL_RGBA,
+               GL_UNSIGNED_BYTE, texels.data());
+  // No mipmaps: read once a sample, the checker aliases as an unfiltered texture does.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  gl.glActiveTexture(GL_TEXTURE0);
+  return glGetError() == GL_NO_ERROR;
 }
 
 void releaseShaderRenderer() {
   const ShaderEntryPoints& gl = shaderEntryPoints;
   if (scene.program == 0) return;
+  if (scene.detailTexture != 0) glDeleteTextures(1, &scene.detailTexture);
+  usePerSampleShading(false);
+  if (scene.otherProgram != 0) gl.glDeleteProgram(scene.otherProgram);
   releaseMesh(scene.model);
   releaseMesh(scene.cube);
   gl.glDeleteProgram(scene.program);

@@ -30,10 +30,20 @@ const RenderTargets& shaderRendererTargets();
 // cleared to white first (FrameRenderer::drawModel).
 void drawModelWithShaders(GLuint framebuffer, const ModelTurn& turn);
 
+// How the model is shaded: as the plain program does (per vertex), or for the lab's
+// subjects glossy (per pixel, a sharp highlight on a finely rippled normal) or textured
+// (a fine black and white checker read without mipmaps).
+enum class ModelLook : int { plain, glossy, textured };
+
 // The same at `size` x `size` pixels: the supersampling modes draw larger. Wireframe lines
 // and points grow with the size (K pixels at K times renderTargetSize), so that once each
 // K x K block is averaged they weigh what they weigh at one pixel; up to the driver's limits.
-void drawModelWithShadersAtSize(GLuint framebuffer, const ModelTurn& turn, GLsizei size);
+void drawModelWithShadersAtSize(GLuint framebuffer, const ModelTurn& turn, GLsizei size,
+                                ModelLook look = ModelLook::plain);
+
+// What the looks other than plain need (the textured look's checker), once; false where
+// the driver refused it. Leaves texture unit 0 active.
+bool prepareModelLooks();
 
 // The widest line and the largest point the context draws, read once by
 // createShaderRenderer: GL_ALIASED_LINE_WIDTH_RANGE (1 in a forward-compatible core
@@ -64,6 +74,15 @@ void drawCubeInViewport(const Viewport& viewport, GLuint texture);
 // start): the model decoded before an sRGB target encodes it, the cube's sRGB texture
 // encoded for the window. Leaves no program in use.
 void useLinearLight(bool on);
+
+// OpenGL ES 3.0 and WebGL 2 with GL_OES_sample_variables, which have no
+// glMinSampleShading: the scene's program again, its fragment shader reading gl_SampleID,
+// which makes it run once a sample. Built once; false where it does not build (after an
+// "[ERROR] " line) or on desktop GL. The extension must be enabled.
+bool preparePerSampleShading();
+// Draws the model with that program (on) or the usual one (off) from now on; nothing
+// where it was not built.
+void usePerSampleShading(bool on);
 
 // Deletes the program, buffers and vertex arrays (the render targets go with
 // releaseRenderTargets). Needs the context current.

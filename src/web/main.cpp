@@ -16,6 +16,7 @@
 //   c, C        the compare view on / off (also its check box)
 //   z, Z        the loupe on / off (also its check box)
 //   l, L        linear light / gamma (also its check box)
+//   s, S        the lab's next subject (also the page's subject select)
 //   arrow keys  move the loupe's region
 //   p, P        the model's turn paused / resumed (also the page's Pause check box)
 //   .           the turn one frame on while paused (also the page's Step button)
@@ -47,6 +48,7 @@
 #include "lab/lab.h"
 #include "lab/lab_controls.h"
 #include "lab/lab_lines.h"
+#include "lab/lab_subjects.h"
 #include "lab/mode_measurement.h"
 #include "output/json_file.h"
 #include "shader/shader_renderer.h"
@@ -79,8 +81,12 @@ EM_JS(void, pageModesMeasured, (const char* json),
 EM_JS(void, addLabMode, (int mode, const char* name, bool available, const char* reason), {
   Module.msaaCubeAddLabMode(mode, UTF8ToString(name), available, UTF8ToString(reason));
 });
-EM_JS(void, showLabState, (int modeA, int modeB, bool compare, bool loupe, bool linearLight),
-      { Module.msaaCubeShowLabState(modeA, modeB, compare, loupe, linearLight); });
+EM_JS(void, showLabState,
+      (int modeA, int modeB, bool compare, bool loupe, bool linearLight, int subject),
+      { Module.msaaCubeShowLabState(modeA, modeB, compare, loupe, linearLight, subject); });
+// The lab's subjects into the page's subject select.
+EM_JS(void, addLabSubject, (int subject, const char* name),
+      { Module.msaaCubeAddLabSubject(subject, UTF8ToString(name)); });
 
 // The page's Pause check box and Step button (web/page.js).
 EM_JS(void, showTurnPaused, (bool paused), { Module.msaaCubeShowTurnPaused(paused); });
@@ -105,8 +111,8 @@ void showLab() {
     formatLabModeLine(line, sizeof line, half, shownMsaaSamples(appState));
     showText(labModeLineIds[half], line);
   }
-  showLabState(lab.mode[labHalfA], lab.mode[labHalfB], lab.compare, lab.loupe,
-               labLinearLightOn());
+  showLabState(lab.mode[labHalfA], lab.mode[labHalfB], lab.compare, lab.loupe, labLinearLightOn(),
+               lab.subject);
   showTurnPaused(appState.turnPaused);
   showMsaaState();
 }
@@ -152,6 +158,8 @@ constexpr FrameRenderer pageRenderer = {drawModelWithShaders, drawLabCube, drawO
 // WebGL's masked ones; set by createContext.
 bool timerQueryExtension = false;
 bool unmaskedNames = false;
+// OES_sample_variables: gl_SampleID, and with it the shading of every sample.
+bool sampleVariablesExtension = false;
 // WEBGL_debug_renderer_info's names for glGetString.
 constexpr GLenum unmaskedVendor = 0x9245;
 constexpr GLenum unmaskedRenderer = 0x9246;
@@ -232,6 +240,7 @@ constexpr Toggle toggles[] = {
     {' ', msaaCubeToggleMsaa}, {'d', msaaCubeCycleDrawMode}, {'m', nextModeA},
     {'n', nextModeB},          {'c', toggleLabCompare},      {'z', toggleLabLoupe},
     {'p', toggleLabTurnPause}, {'.', stepLabTurn},        {'l', toggleLabLinearLight},
+    {'s', nextLabSubject},
 };
 
 // The event's toggle, or null for a key of no meaning here.
@@ -333,6 +342,8 @@ void enableExtensions(EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context) {
       emscripten_webgl_enable_extension(context, "EXT_disjoint_timer_query_webgl2") == EM_TRUE;
   unmaskedNames =
       emscripten_webgl_enable_extension(context, "WEBGL_debug_renderer_info") == EM_TRUE;
+  sampleVariablesExtension =
+      emscripten_webgl_enable_extension(context, "OES_sample_variables") == EM_TRUE;
 }
 
 bool createContext() {
@@ -377,13 +388,16 @@ bool startRenderer() {
   }
   std::cout << "Video card supports framebuffer objects (core in WebGL 2)." << std::endl;
   if (!createShaderRenderer(ShaderDialect::es3, appState)) return false;
-  createLab(webGl2AaDriver(timerQueryExtension));
+  createLab(webGl2AaDriver(timerQueryExtension, sampleVariablesExtension));
   // The page's selects are the lab's: it is shown from the start, and its modes are made
   // before the first frame is drawn.
   labState.shown = true;
   for (int mode = 0; mode < aaModeCount; ++mode) {
     addLabMode(mode, aaModes[mode].name, labState.available[mode],
                labState.unavailableReason[mode]);
+  }
+  for (int subject = 0; subject < labSubjectCount; ++subject) {
+    addLabSubject(subject, labSubjects[subject].name);
   }
   return true;
 }
@@ -429,7 +443,7 @@ EM_BOOL onContextRestored(int /*eventType*/, const void* /*reserved*/, void* /*u
   }
   const int modeA = labState.mode[labHalfA];
   const int modeB = labState.mode[labHalfB];
-  createLab(webGl2AaDriver(timerQueryExtension));
+  createLab(webGl2AaDriver(timerQueryExtension, sampleVariablesExtension));
   if (labState.available[modeA]) setLabMode(labHalfA, modeA);
   if (labState.available[modeB]) setLabMode(labHalfB, modeB);
   contextLost = false;
@@ -455,6 +469,11 @@ EMSCRIPTEN_KEEPALIVE void msaaCubeChooseLabMode(int half, int mode) {
   if (half != labHalfA && half != labHalfB) return;
   chooseLabMode(half, mode);
   showMsaaState();
+  showLab();
+}
+
+EMSCRIPTEN_KEEPALIVE void msaaCubeSetLabSubject(int subject) {
+  setLabSubject(subject);
   showLab();
 }
 

@@ -77,9 +77,9 @@ TEST(BenchModesTest, WritesEveryModeAtEveryGrantedCountValidAgainstItsSchema) {
   };
   const Row expected[] = {
       {"off", nullptr, 1, false},           {"msaa", 4, 4, true},
-      {"msaa-sample-shading", 4, 4, false}, {"ssaa2", nullptr, 4, true},
-      {"ssaa3", nullptr, 9, false},         {"ssaa4", nullptr, 16, true},
-      {"fxaa", nullptr, 1, false},
+      {"msaa-sample-shading", 4, 4, false}, {"msaa-a2c", 4, 4, true},
+      {"ssaa2", nullptr, 4, true},          {"ssaa3", nullptr, 9, false},
+      {"ssaa4", nullptr, 16, true},         {"fxaa", nullptr, 1, false},
   };
   const Json& modes = report.at("modes");
   ASSERT_EQ(modes.size(), std::size(expected)) << modes.dump(2);

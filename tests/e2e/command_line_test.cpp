@@ -176,17 +176,22 @@ TEST(CommandLineTest, UsageErrorsOfTheProgramsOwnOptionsNeedNoDisplay) {
       {{"--renderer=fixed", "--loupe"},
        "msaa-cube: --loupe needs --renderer core: the modes are the shader renderer's"},
       {{"--renderer=core", "--aa", "ssaa5"},
-       "msaa-cube: --aa: 'ssaa5' is not a mode (off, msaa, msaa-sample-shading, ssaa2, ssaa3, "
-       "ssaa4, fxaa, or list)"},
+       "msaa-cube: --aa: 'ssaa5' is not a mode (off, msaa, msaa-sample-shading, msaa-a2c, ssaa2, "
+       "ssaa3, ssaa4, fxaa, or list)"},
       {{"--renderer=core", "--compare", "list"},
-       "msaa-cube: --compare: 'list' is not a mode (off, msaa, msaa-sample-shading, ssaa2, ssaa3, "
-       "ssaa4, fxaa)"},
+       "msaa-cube: --compare: 'list' is not a mode (off, msaa, msaa-sample-shading, msaa-a2c, "
+       "ssaa2, ssaa3, ssaa4, fxaa)"},
       {{"--renderer=core", "--aa"}, "msaa-cube: --aa needs a value (MODE)"},
       {{"--renderer=core", "--loupe=yes"}, "msaa-cube: --loupe takes no value"},
       {{"--renderer=fixed", "--color-space=linear"},
        "msaa-cube: --color-space needs --renderer core: the modes are the shader renderer's"},
       {{"--renderer=core", "--color-space", "srgb"},
        "msaa-cube: --color-space: 'srgb' is not linear or gamma"},
+      {{"--renderer=fixed", "--subject=glossy"},
+       "msaa-cube: --subject needs --renderer core: the modes are the shader renderer's"},
+      {{"--renderer=core", "--subject", "cube"},
+       "msaa-cube: --subject: 'cube' is not a subject (teapot, glossy, texture, fence, pattern, "
+       "or list)"},
   };
   for (const UsageErrorCase& usage : cases) {
     SCOPED_TRACE(usage.message);
@@ -248,6 +253,7 @@ TEST(CommandLineTest, HelpListsEveryOptionKeyAndButtonWithoutADisplay) {
       "--compare MODE",
       "--loupe",
       "--color-space NAME",
+      "--subject NAME",
       "-display",
       "-geometry",
       "Escape",
@@ -260,6 +266,7 @@ TEST(CommandLineTest, HelpListsEveryOptionKeyAndButtonWithoutADisplay) {
       "c, C",
       "z, Z",
       "l, L",
+      "s, S",
       "arrow keys",
   };
   for (const std::string entry : expected) {

@@ -45,6 +45,23 @@ const DrawingState drawingStates[] = {
      0,
      {"--renderer=core", "--aa=msaa-sample-shading", "--compare=ssaa3", "--loupe"}},
     {"labSsaa2BesideOff", "", 0, {"--renderer=core", "--aa=ssaa2", "--compare=off"}},
+    // Each subject beside the teapot's, in the modes it is for.
+    {"labGlossySampleShadingBesideMsaa",
+     "",
+     0,
+     {"--renderer=core", "--subject=glossy", "--aa=msaa-sample-shading", "--compare=msaa"}},
+    {"labTextureSsaa4BesideFxaa",
+     "",
+     0,
+     {"--renderer=core", "--subject=texture", "--aa=ssaa4", "--compare=fxaa"}},
+    {"labFenceA2cBesideSsaa3",
+     "",
+     0,
+     {"--renderer=core", "--subject=fence", "--aa=msaa-a2c", "--compare=ssaa3", "--loupe"}},
+    {"labPatternMsaaBesideOff",
+     "",
+     0,
+     {"--renderer=core", "--subject=pattern", "--aa=msaa", "--compare=off"}},
 };
 
 int msaaLineCount(const std::string& stdoutText) {

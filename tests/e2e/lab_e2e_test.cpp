@@ -62,16 +62,24 @@ TEST(LabTest, EveryKeyChangesTheLabAndEveryModeIsDrawnWithoutAGlError) {
       {XK_space, "MSAA mode: 0"},
       {XK_M, "Lab: A msaa, B msaa, compare on, loupe on"},
       {XK_m, "Lab: A msaa-sample-shading, B msaa, compare on, loupe on"},
+      {XK_m, "Lab: A msaa-a2c, B msaa, compare on, loupe on"},
       {XK_m, "Lab: A ssaa2, B msaa, compare on, loupe on"},
       {XK_m, "Lab: A ssaa3, B msaa, compare on, loupe on"},
       {XK_m, "Lab: A ssaa4, B msaa, compare on, loupe on"},
       {XK_m, "Lab: A fxaa, B msaa, compare on, loupe on"},
       {XK_n, "Lab: A fxaa, B msaa-sample-shading, compare on, loupe on"},
+      {XK_n, "Lab: A fxaa, B msaa-a2c, compare on, loupe on"},
       {XK_n, "Lab: A fxaa, B ssaa2, compare on, loupe on"},
       {XK_L, "Lab: linear light"},
       {XK_C, "Lab: A fxaa, B ssaa2, compare off, loupe on"},
       {XK_z, "Lab: A fxaa, B ssaa2, compare off, loupe off"},
       {XK_m, "Lab: A off, B ssaa2, compare off, loupe off"},
+      // The subjects, the teapot's name left out as the plain program's.
+      {XK_s, "Lab: A off, B ssaa2, compare off, loupe off, subject glossy"},
+      {XK_S, "Lab: A off, B ssaa2, compare off, loupe off, subject texture"},
+      {XK_s, "Lab: A off, B ssaa2, compare off, loupe off, subject fence"},
+      {XK_s, "Lab: A off, B ssaa2, compare off, loupe off, subject pattern"},
+      {XK_s, "Lab: A off, B ssaa2, compare off, loupe off"},
   };
   std::vector<std::string> expected;
   for (const KeyStep& step : steps) {
@@ -149,7 +157,8 @@ using test_support::runToEnd;
 // then the window's picture.
 TEST(LabTest, EveryModeOnBothSidesOfTheCompareViewDrawsWithoutAGlError) {
   if (test_support::testingCoreRenderer()) GTEST_SKIP() << labNamesItsRenderer;
-  const char* modes[] = {"off", "msaa", "msaa-sample-shading", "ssaa2", "ssaa3", "ssaa4", "fxaa"};
+  const char* modes[] = {"off",   "msaa", "msaa-sample-shading", "msaa-a2c", "ssaa2", "ssaa3",
+                         "ssaa4", "fxaa"};
   constexpr int modeCount = sizeof modes / sizeof modes[0];
   for (int index = 0; index < modeCount; ++index) {
     const std::string a = modes[index];
@@ -170,6 +179,55 @@ TEST(LabTest, EveryModeOnBothSidesOfTheCompareViewDrawsWithoutAGlError) {
   }
 }
 
+// Every subject in every mode, with the loupe, in half A beside alpha to coverage in half B:
+// S through the subjects, M through the modes, a new frame after each.
+TEST(LabTest, EverySubjectInEveryModeDrawsWithoutAGlError) {
+  if (test_support::testingCoreRenderer()) GTEST_SKIP() << labNamesItsRenderer;
+  RunningProgram program(labLaunch("lab-subjects", {"--aa=off", "--compare=msaa-a2c", "--loupe"}));
+  ASSERT_TRUE(program.waitUntilDrawn());
+  const char* modes[] = {
+      "msaa", "msaa-sample-shading", "msaa-a2c", "ssaa2", "ssaa3", "ssaa4", "fxaa", "off"};
+  const char* subjects[] = {", subject glossy", ", subject texture", ", subject fence",
+                            ", subject pattern", ""};
+  for (const char* subject : subjects) {
+    ASSERT_TRUE(program.x.tapKey(program.window, XK_s));
+    const std::string shown = std::string("Lab: A off, B msaa-a2c, compare on, loupe on") + subject;
+    ASSERT_TRUE(program.process.waitForLine(shown)) << program.describe();
+    for (const char* mode : modes) {
+      SCOPED_TRACE(std::string(mode) + subject);
+      ASSERT_TRUE(program.x.tapKey(program.window, XK_m));
+      const std::string line =
+          std::string("Lab: A ") + mode + ", B msaa-a2c, compare on, loupe on" + subject;
+      // Back on the teapot, off's line is the one S printed once already.
+      const bool again = subject[0] == '\0' && std::string(mode) == "off";
+      ASSERT_TRUE(program.process.waitForLine(line, again ? 2 : 1)) << program.describe();
+      Image frame;
+      ASSERT_TRUE(program.x.waitForNewFrame(program.window, &frame)) << program.describe();
+    }
+  }
+  EXPECT_TRUE(program.quitWithEscape());
+  expectNoGlError(program.process);
+}
+
+TEST(LabTest, TheSubjectListNamesEverySubject) {
+  if (test_support::testingCoreRenderer()) GTEST_SKIP() << labNamesItsRenderer;
+  const Finished run = runToEnd(labLaunch("lab-subject-list", {"--subject", "list"}));
+  EXPECT_TRUE(run.status.isSuccess()) << run.description;
+  const std::vector<std::string> lines = completeLines(run.out);
+  const std::vector<std::string> expected = {
+      "Subjects of the lab:",
+      "  teapot   the plain program's teapot, lit per vertex",
+      "  glossy   the teapot lit per pixel, a sharp highlight on a finely rippled surface",
+      "  texture  the teapot with a fine black and white checker read without mipmaps",
+      "  fence    an alpha-tested chain-link fence in front of the teapot",
+      "  pattern  the edge pattern the modes are measured on",
+  };
+  ASSERT_GE(lines.size(), expected.size()) << run.description;
+  EXPECT_EQ(std::vector<std::string>(lines.end() - static_cast<long>(expected.size()), lines.end()),
+            expected)
+      << run.description;
+}
+
 TEST(LabTest, TheListNamesEveryModeAvailableOnLlvmpipe) {
   if (test_support::testingCoreRenderer()) GTEST_SKIP() << labNamesItsRenderer;
   const Finished run = runToEnd(labLaunch("lab-list", {"--aa", "list"}));
@@ -183,6 +241,8 @@ TEST(LabTest, TheListNamesEveryModeAvailableOnLlvmpipe) {
       "resolved by a blit",
       "  msaa-sample-shading  available, 4 samples per pixel: the same, every sample shaded on "
       "its own",
+      "  msaa-a2c             available, 4 samples per pixel: msaa, the fence's alpha turned "
+      "into coverage",
       "  ssaa2                available, 4 samples per pixel: drawn at 2 x 2 the size, each "
       "block averaged",
       "  ssaa3                available, 9 samples per pixel: drawn at 3 x 3 the size, each "
@@ -227,7 +287,7 @@ TEST(LabTest, AModeTheDriverCannotDrawIsListedWithTheReasonSkippedAndRefused) {
   RunningProgram program(keys);
   ASSERT_TRUE(program.waitUntilDrawn());
   ASSERT_TRUE(program.x.tapKey(program.window, XK_m));
-  EXPECT_TRUE(program.process.waitForLine("Lab: A ssaa2, B off, compare off, loupe off"))
+  EXPECT_TRUE(program.process.waitForLine("Lab: A msaa-a2c, B off, compare off, loupe off"))
       << program.describe();
   EXPECT_TRUE(program.x.waitForNewFrame(program.window)) << program.describe();
   EXPECT_TRUE(program.quitWithEscape());

@@ -6,6 +6,7 @@
 #include "frame/app_state.h"
 #include "frame/overlay_text.h"
 #include "lab/aa_modes.h"
+#include "lab/lab_subjects.h"
 
 namespace {
 
@@ -13,6 +14,7 @@ struct InfoLinesCase {
   const char* name;
   bool shown, compare;
   int modeA, modeB;
+  int subject;
   const char* top;
   const char* time;
 };
@@ -24,16 +26,22 @@ TEST(InfoLinesTest, OnceTheLabIsShownTheTopLinesSayWhatItDraws) {
   appState.msaaGrantedSamples = 4;
   appState.renderToTextureMs = 1.5f;
   const InfoLinesCase cases[] = {
-      {"plain, MSAA on", false, false, aaMsaa, aaOff, "MSAA: 4",
+      {"plain, MSAA on", false, false, aaMsaa, aaOff, subjectTeapot, "MSAA: 4",
        "Render-To-Texture Time: 1.500 ms"},
-      {"plain, MSAA off", false, false, aaOff, aaOff, "MSAA: 4 (off)",
+      {"plain, MSAA off", false, false, aaOff, aaOff, subjectTeapot, "MSAA: 4 (off)",
        "Render-To-Texture Time: 1.500 ms"},
-      {"lab, one half", true, false, aaSsaa4, aaMsaa, "Lab: A ssaa4 (16 spp)",
+      {"lab, one half", true, false, aaSsaa4, aaMsaa, subjectTeapot, "Lab: A ssaa4 (16 spp)",
        "Render-To-Texture Time: 1.500 ms"},
-      {"lab, compare view", true, true, aaSsaa4, aaMsaa, "Lab: A ssaa4 (16 spp), B msaa (4 spp)",
-       "Render-To-Texture Time (A + B): 1.500 ms"},
-      {"lab, sample shading", true, true, aaMsaaSampleShading, aaFxaa,
+      {"lab, compare view", true, true, aaSsaa4, aaMsaa, subjectTeapot,
+       "Lab: A ssaa4 (16 spp), B msaa (4 spp)", "Render-To-Texture Time (A + B): 1.500 ms"},
+      {"lab, sample shading", true, true, aaMsaaSampleShading, aaFxaa, subjectTeapot,
        "Lab: A msaa-sample-shading (4 spp), B fxaa (1 spp)",
+       "Render-To-Texture Time (A + B): 1.500 ms"},
+      // Another subject than the teapot ends the line.
+      {"lab, one half, fence", true, false, aaMsaaA2c, aaOff, subjectFence,
+       "Lab: A msaa-a2c (4 spp) on fence", "Render-To-Texture Time: 1.500 ms"},
+      {"lab, compare view, glossy", true, true, aaMsaaSampleShading, aaMsaa, subjectGlossy,
+       "Lab: A msaa-sample-shading (4 spp), B msaa (4 spp) on glossy",
        "Render-To-Texture Time (A + B): 1.500 ms"},
   };
   for (const InfoLinesCase& c : cases) {
@@ -42,6 +50,7 @@ TEST(InfoLinesTest, OnceTheLabIsShownTheTopLinesSayWhatItDraws) {
     labState.compare = c.compare;
     labState.mode[labHalfA] = c.modeA;
     labState.mode[labHalfB] = c.modeB;
+    labState.subject = c.subject;
     InfoOverlayText text;
     formatLabInfoLines(text);
     EXPECT_STREQ(text.msaa, c.top);

@@ -516,8 +516,17 @@ test('without WebGL 2 the page says so over the canvas and its buttons are disab
 });
 
 // The lab's modes as the selects hold them, by name.
-const labModes = ['off', 'msaa', 'msaa-sample-shading', 'ssaa2', 'ssaa3', 'ssaa4', 'fxaa'];
+const labModes = ['off', 'msaa', 'msaa-sample-shading', 'msaa-a2c', 'ssaa2', 'ssaa3', 'ssaa4', 'fxaa'];
 const labModeNumber = (name) => String(labModes.indexOf(name));
+const labSubjects = ['teapot', 'glossy', 'texture', 'fence', 'pattern'];
+
+// Whether the browser offers OES_sample_variables, with which the page shades every sample.
+function offersSampleVariables(tab = page) {
+  return tab.evaluate(() =>
+    document.getElementById('canvas').getContext('webgl2').getSupportedExtensions().includes('OES_sample_variables'),
+  );
+}
+const noSampleVariables = 'WebGL 2 has no per-sample shading without OES_sample_variables';
 
 function labControls(tab = page) {
   return tab.evaluate(() => ({
@@ -542,7 +551,9 @@ const labAtStart = {
 
 const timeLine = /^CPU \d+\.\d{3} ms, GPU (\d+\.\d{3} ms|-)$/;
 
-test('the selects list every mode; per-sample shading is disabled there with its reason', async (t) => {
+test('the selects list every mode; per-sample shading where the browser has sample variables, else disabled with its reason', async (t) => {
+  const sampleVariables = await offersSampleVariables();
+  t.diagnostic(`OES_sample_variables: ${sampleVariables}`);
   for (const id of ['lab-mode-a', 'lab-mode-b']) {
     const options = await page.$$eval(`#${id} option`, (all) =>
       all.map((option) => ({ text: option.textContent, disabled: option.disabled })),
@@ -553,16 +564,16 @@ test('the selects list every mode; per-sample shading is disabled there with its
       `${id}: ${JSON.stringify(options)}`,
     );
     for (const [index, option] of options.entries()) {
-      const unavailable = labModes[index] === 'msaa-sample-shading';
+      const unavailable = labModes[index] === 'msaa-sample-shading' && !sampleVariables;
       assert.equal(option.disabled, unavailable, `${id}: ${JSON.stringify(option)}`);
       if (unavailable) {
-        assert.equal(option.text, 'msaa-sample-shading (unavailable: WebGL 2 has no per-sample shading)');
+        assert.equal(option.text, `msaa-sample-shading (unavailable: ${noSampleVariables})`);
       }
     }
   }
   assert.equal(
     await text('lab-unavailable'),
-    'msaa-sample-shading is unavailable here: WebGL 2 has no per-sample shading.',
+    sampleVariables ? '' : `msaa-sample-shading is unavailable here: ${noSampleVariables}.`,
   );
   assert.deepEqual(await labControls(), labAtStart);
   assert.equal(await text('lab-a-mode'), 'A: msaa, 4 samples per pixel');
@@ -571,7 +582,11 @@ test('the selects list every mode; per-sample shading is disabled there with its
   assert.match(times, timeLine);
   // Nothing the key skips, nor the select, can be picked by hand either.
   await page.evaluate(() => Module._msaaCubeChooseLabMode(0, 2));
-  assert.equal(await text('lab-a-mode'), 'A: msaa, 4 samples per pixel');
+  assert.equal(
+    await text('lab-a-mode'),
+    sampleVariables ? 'A: msaa-sample-shading, 4 samples per pixel' : 'A: msaa, 4 samples per pixel',
+  );
+  await page.select('#lab-mode-a', labModeNumber('msaa'));
 });
 
 test('the selects and M and N change the modes; supersampling mixes the outline as MSAA does', async (t) => {
@@ -593,13 +608,14 @@ test('the selects and M and N change the modes; supersampling mixes the outline 
   for (const { name, smooth } of cases) {
     if (smooth) assert.ok(counts.off * 2 <= counts[name], JSON.stringify(counts));
   }
-  // M goes past the mode WebGL 2 cannot draw; N turns half B.
+  // M goes on to the next mode the browser draws; N turns half B.
+  const next = (await offersSampleVariables()) ? 'msaa-sample-shading' : 'msaa-a2c';
   await page.keyboard.press('m');
-  assert.equal(await text('lab-a-mode'), 'A: ssaa2, 4 samples per pixel');
+  assert.equal(await text('lab-a-mode'), `A: ${next}, 4 samples per pixel`);
   await page.keyboard.press('N');
   assert.equal(await text('lab-b-mode'), 'B: msaa, 4 samples per pixel');
   assert.deepEqual(await labControls(), {
-    modeA: labModeNumber('ssaa2'),
+    modeA: labModeNumber(next),
     modeB: labModeNumber('msaa'),
     compare: false,
     loupe: false,
@@ -610,7 +626,42 @@ test('the selects and M and N change the modes; supersampling mixes the outline 
   await page.select('#lab-mode-b', labModeNumber('off'));
   assert.equal(await text('lab-b-mode'), 'B: off, 1 sample per pixel');
   const report = await text('report');
-  assert.ok(report.includes('Lab: A ssaa2, B msaa, compare off, loupe off\n'), report);
+  assert.ok(report.includes(`Lab: A ${next}, B msaa, compare off, loupe off\n`), report);
+});
+
+test('the subject select and S pick what every mode draws, each without a GL error', async (t) => {
+  const warningsBefore = glWarnings.length;
+  const options = await page.$$eval('#lab-subject option', (all) => all.map((option) => option.textContent));
+  assert.deepEqual(options, labSubjects);
+  const modes = await page.$$eval('#lab-mode-a option', (all) =>
+    all.filter((option) => !option.disabled).map((option) => option.value),
+  );
+  await page.evaluate(() => Module._msaaCubeSetLabCompare(true));
+  for (const [index, subject] of labSubjects.entries()) {
+    await page.select('#lab-subject', String(index));
+    // Every mode the browser draws on the subject, on both sides of the compare view.
+    for (const [at, mode] of modes.entries()) {
+      await page.select('#lab-mode-a', mode);
+      await page.select('#lab-mode-b', modes[(at + 1) % modes.length]);
+      await frames(1);
+    }
+    const shown = await text('msaa-state');
+    assert.ok(index === 0 ? !shown.includes(' on ') : shown.endsWith(` on ${subject}`), shown);
+  }
+  assert.deepEqual(glWarnings.slice(warningsBefore), []);
+  // Back to the teapot with S, past the last subject.
+  await page.select('#lab-subject', String(labSubjects.length - 2));
+  await page.keyboard.press('s');
+  assert.equal(await page.$eval('#lab-subject', (select) => select.value), String(labSubjects.length - 1));
+  await page.keyboard.press('S');
+  assert.equal(await page.$eval('#lab-subject', (select) => select.value), '0');
+  const report = await text('report');
+  assert.ok(report.includes(`, subject ${labSubjects.at(-1)}\n`), report);
+  t.diagnostic(`modes drawn on each subject: ${modes.length}`);
+  await page.evaluate(() => Module._msaaCubeSetLabCompare(false));
+  await page.select('#lab-mode-a', labModeNumber('msaa'));
+  await page.select('#lab-mode-b', labModeNumber('off'));
+  assert.deepEqual(await labControls(), labAtStart);
 });
 
 // Where the two halves of the canvas differ, columns x of the left and x + width / 2 of the
@@ -851,15 +902,27 @@ test('Measure all modes measures every mode WebGL 2 draws, shows a table and its
   t.diagnostic(`${report.GL_RENDERER}, ${report.passes_per_mode} passes a mode:`);
   for (const line of cells) t.diagnostic(line.join(' | '));
 
-  // Every mode but per-sample shading, msaa at the one count SwiftShader grants (4 for any
-  // request, as the start-up report and the probe say).
+  // Every mode the browser draws (per-sample shading with OES_sample_variables), msaa at the
+  // one count SwiftShader grants (4 for any request, as the start-up report and the probe say).
+  const sampleVariables = await offersSampleVariables();
   const byName = Object.fromEntries(report.modes.map((row) => [modeColumns.mode(row), row]));
-  assert.deepEqual(Object.keys(byName), ['off', 'msaa x4', 'ssaa2', 'ssaa3', 'ssaa4', 'fxaa']);
-  assert.deepEqual(report.unmeasured, [
-    { mode: 'msaa-sample-shading', reason: 'WebGL 2 has no per-sample shading' },
+  assert.deepEqual(Object.keys(byName), [
+    'off',
+    'msaa x4',
+    ...(sampleVariables ? ['msaa-sample-shading x4'] : []),
+    'msaa-a2c x4',
+    'ssaa2',
+    'ssaa3',
+    'ssaa4',
+    'fxaa',
   ]);
-  const notMeasured = 'msaa-sample-shading: not measured, WebGL 2 has no per-sample shading.';
-  assert.ok((await text('modes-output')).includes(notMeasured));
+  if (sampleVariables) {
+    assert.deepEqual(report.unmeasured, []);
+  } else {
+    assert.deepEqual(report.unmeasured, [{ mode: 'msaa-sample-shading', reason: noSampleVariables }]);
+    const notMeasured = `msaa-sample-shading: not measured, ${noSampleVariables}.`;
+    assert.ok((await text('modes-output')).includes(notMeasured));
+  }
   // The figures in the form the field judges them by, as on the desktop.
   assert.ok(byName.off.pattern_rms > 0.333 * 0.6, JSON.stringify(byName.off));
   assert.ok(byName.fxaa.pattern_rms < byName.off.pattern_rms);

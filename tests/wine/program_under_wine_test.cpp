@@ -205,6 +205,33 @@ TEST_F(WineTest, TheLabComparesTwoModesWithTheLoupeAndItsKeysWork) {
   EXPECT_EQ(wine.programErrorLines(), std::vector<std::string>{}) << wine.describe();
 }
 
+// Every subject in every mode of half A, beside alpha to coverage in half B: S through the
+// subjects, M through the modes, a frame after each, and no GL error.
+TEST_F(WineTest, EverySubjectInEveryModeIsDrawnWithoutAGlError) {
+  WineProgram wine("lab-subjects", {},
+                   {"--renderer", "core", "--aa", "off", "--compare", "msaa-a2c", "--loupe"});
+  ASSERT_TRUE(wine.waitUntilDrawn());
+  const char* const modes[] = {
+      "msaa", "msaa-sample-shading", "msaa-a2c", "ssaa2", "ssaa3", "ssaa4", "fxaa", "off"};
+  const char* const subjects[] = {", subject glossy", ", subject texture", ", subject fence",
+                                  ", subject pattern", ""};
+  std::vector<std::string> printed;
+  for (const char* subject : subjects) {
+    printed.push_back(std::string("Lab: A off, B msaa-a2c, compare on, loupe on") + subject);
+    frameAfterKey(wine, XK_s);
+    ASSERT_TRUE(wine.waitForOutputEnding(printed)) << wine.describe();
+    for (const char* mode : modes) {
+      SCOPED_TRACE(std::string(mode) + subject);
+      printed.push_back(std::string("Lab: A ") + mode + ", B msaa-a2c, compare on, loupe on" +
+                        subject);
+      frameAfterKey(wine, XK_m);
+      ASSERT_TRUE(wine.waitForOutputEnding(printed)) << wine.describe();
+    }
+  }
+  EXPECT_TRUE(wine.quitWithEscape());
+  EXPECT_EQ(wine.programErrorLines(), std::vector<std::string>{}) << wine.describe();
+}
+
 TEST_F(WineTest, TheWindowManagersCloseEndsItWithZero) {
   WineProgram wine("close");
   ASSERT_TRUE(wine.waitUntilDrawn());

@@ -1,0 +1,84 @@
+#include "lab/lab_subjects.h"
+
+#include <cstdio>
+#include <ostream>
+#include <string>
+
+#include "lab/edge_pattern_drawing.h"
+#include "lab/fence_drawing.h"
+#include "shader/shader_renderer.h"
+
+namespace {
+
+const ModelTurn& turnOf(const void* context) { return *static_cast<const ModelTurn*>(context); }
+
+void drawGlossy(GLuint framebuffer, GLsizei size, const void* turn) {
+  drawModelWithShadersAtSize(framebuffer, turnOf(turn), size, ModelLook::glossy);
+}
+
+void drawTextured(GLuint framebuffer, GLsizei size, const void* turn) {
+  drawModelWithShadersAtSize(framebuffer, turnOf(turn), size, ModelLook::textured);
+}
+
+void drawFenced(GLuint framebuffer, GLsizei size, const void* turn) {
+  drawModelWithShadersAtSize(framebuffer, turnOf(turn), size);
+  drawFence();
+}
+
+}  // namespace
+
+int findLabSubject(std::string_view name) {
+  for (int subject = 0; subject < labSubjectCount; ++subject) {
+    if (name == labSubjects[subject].name) return subject;
+  }
+  return -1;
+}
+
+const char* labSubjectNames() {
+  static const std::string names = [] {
+    std::string joined;
+    for (const LabSubjectInfo& subject : labSubjects) {
+      if (!joined.empty()) joined += ", ";
+      joined += subject.name;
+    }
+    return joined;
+  }();
+  return names.c_str();
+}
+
+void printLabSubjects(std::ostream& out) {
+  out << "Subjects of the lab:\n";
+  for (const LabSubjectInfo& subject : labSubjects) {
+    char line[160];
+    std::snprintf(line, sizeof line, "  %-8s %s", subject.name, subject.summary);
+    out << line << "\n";
+  }
+  out << std::flush;
+}
+
+AaSubject labSubject(int subject, const ModelTurn& turn) {
+  switch (subject) {
+    case subjectGlossy:
+      return {drawGlossy, &turn};
+    case subjectTexture:
+      return {drawTextured, &turn};
+    case subjectFence:
+      return {drawFenced, &turn};
+    case subjectPattern:
+      return edgePatternSubject();
+    default:
+      return modelSubject(turn);
+  }
+}
+
+bool prepareLabSubjects(ShaderDialect dialect) {
+  const bool looks = prepareModelLooks();
+  const bool fenceBuilt = createFence(dialect);
+  const bool patternBuilt = createEdgePattern(dialect);
+  return looks && fenceBuilt && patternBuilt;
+}
+
+void releaseLabSubjects() {
+  releaseFence();
+  releaseEdgePattern();
+}
