@@ -6,6 +6,8 @@
 // the range of the current 3 x 3 neighbourhood, which stops most ghosting, and only read
 // where the point was inside the target. A new frame weighs 1/16. A still image converges
 // to the average of every phase's sample; motion blurs or flickers, which the lab shows.
+// The history is kept in half floats where the driver renders them: a new frame's share
+// of a small difference is less than an 8-bit step, and 8 bits would never converge.
 #include <GL/gl.h>
 #include <GL/glext.h>
 
@@ -89,24 +91,40 @@ struct TemporalPass {
 
 TemporalPass pass;
 
+const char* const copyFragmentShaderBody = R"glsl(
+uniform sampler2D source;
+out vec4 fragmentColour;
+void main() { fragmentColour = texelFetch(source, ivec2(gl_FragCoord.xy), 0); }
+)glsl";
+
 // Both halves of the compare view may show taa: a history for each destination.
 constexpr int historyCount = 2;
 
-// This frame's image and depth, drawn jittered, and the histories, copies of the last
-// results in the destination's format.
+// This frame's image and depth, drawn jittered.
 struct TemporalTarget {
   GLuint framebuffer = 0;
   GLuint colour = 0;
   GLuint depth = 0;
-  GLuint history[historyCount] = {};
   GLsizei size = 0;
 };
 
 TemporalTarget targets[2];  // gamma's and linear light's
 
+// Each history is two textures, read from one while the pass writes the other. Shared by
+// both colour spaces: a switch starts them again.
+struct HistoryTextures {
+  GLuint texture[historyCount][2] = {};
+  GLuint framebuffer[historyCount][2] = {};
+  GLsizei size = 0;
+};
+
+HistoryTextures historyTextures;
+GLuint copyProgram = 0;
+
 struct History {
   bool valid = false;
   GLuint destination = 0;
+  int read = 0;  // which of its two textures holds the last result
   int windowWidth = 0;
   int windowHeight = 0;
   int phase = 0;
@@ -114,12 +132,12 @@ struct History {
   glm::mat4 previous{1.0f};
 };
 
-History histories[2][historyCount];  // of each target's history textures
+History histories[historyCount];
 int drawnHistory = 0;  // the one the last draw used, which its resolve fills
 
 // The history of a destination, or a new one for it.
 History& historyOf(const AaDestination& destination) {
-  History* lanes = histories[destination.linearLight];
+  History* lanes = histories;
   int lane = 0;
   while (lane < historyCount && lanes[lane].destination != destination.framebuffer) ++lane;
   if (lane == historyCount) {
@@ -132,9 +150,7 @@ History& historyOf(const AaDestination& destination) {
 }
 
 void forgetHistories() {
-  for (History* lanes : histories) {
-    for (int lane = 0; lane < historyCount; ++lane) lanes[lane].valid = false;
-  }
+  for (History& history : histories) history.valid = false;
 }
 
 bool available(const AaDriver& /*driver*/, char* /*reason*/, std::size_t /*size*/) { return true; }
@@ -151,6 +167,10 @@ bool buildPass(const AaDriver& driver) {
   pass.previousFromCurrent = gl.glGetUniformLocation(pass.program, "previousFromCurrent");
   pass.jitter = gl.glGetUniformLocation(pass.program, "jitter");
   pass.blend = gl.glGetUniformLocation(pass.program, "blend");
+  copyProgram = buildScreenPass(driver.dialect, copyFragmentShaderBody,
+                                {"history copy's vertex shader", "history copy's fragment shader",
+                                 "history copy's program"});
+  if (copyProgram == 0) return false;
   gl.glUseProgram(pass.program);
   gl.glUniform1i(gl.glGetUniformLocation(pass.program, "depth"), 1);
   gl.glUniform1i(gl.glGetUniformLocation(pass.program, "history"), 2);
@@ -161,11 +181,61 @@ bool buildPass(const AaDriver& driver) {
 void releaseTarget(TemporalTarget& target) {
   const ExtensionEntryPoints& fbo = extensionEntryPoints;
   if (target.framebuffer != 0) fbo.glDeleteFramebuffers(1, &target.framebuffer);
-  const GLuint textures[] = {target.colour, target.depth, target.history[0], target.history[1]};
+  const GLuint textures[] = {target.colour, target.depth};
   for (const GLuint texture : textures) {
     if (texture != 0) glDeleteTextures(1, &texture);
   }
   target = TemporalTarget{};
+}
+
+void releaseHistoryTextures() {
+  const ExtensionEntryPoints& fbo = extensionEntryPoints;
+  HistoryTextures& h = historyTextures;
+  for (int lane = 0; lane < historyCount; ++lane) {
+    for (int i = 0; i < 2; ++i) {
+      if (h.framebuffer[lane][i] != 0) fbo.glDeleteFramebuffers(1, &h.framebuffer[lane][i]);
+      if (h.texture[lane][i] != 0) glDeleteTextures(1, &h.texture[lane][i]);
+    }
+  }
+  h = HistoryTextures{};
+}
+
+// Half floats where the driver renders into them (GL 3.0; WebGL 2 with
+// EXT_color_buffer_float), else 8 bits.
+bool makeHistoryTextures(GLsizei size) {
+  HistoryTextures& h = historyTextures;
+  if (h.size == size) return true;
+  releaseHistoryTextures();
+  const ExtensionEntryPoints& fbo = extensionEntryPoints;
+  h.size = size;
+  bool complete = true;
+  for (int lane = 0; lane < historyCount; ++lane) {
+    for (int i = 0; i < 2; ++i) {
+      // Read between texels where the reprojection lands.
+      GLuint& texture = h.texture[lane][i];
+      texture = makeTargetTexture(size, GL_LINEAR, false);
+      fbo.glGenFramebuffers(1, &h.framebuffer[lane][i]);
+      for (const bool halfFloat : {true, false}) {
+        glBindTexture(GL_TEXTURE_2D, texture);
+        if (halfFloat) {
+          glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA16F, size, size, 0, GL_RGBA, GL_HALF_FLOAT,
+                       nullptr);
+        } else {
+          glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                       nullptr);
+        }
+        glBindTexture(GL_TEXTURE_2D, 0);
+        fbo.glBindFramebuffer(GL_FRAMEBUFFER, h.framebuffer[lane][i]);
+        fbo.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture,
+                                   0);
+        if (fbo.glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) break;
+        if (!halfFloat) complete = false;
+      }
+      fbo.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+  }
+  if (!complete) releaseHistoryTextures();
+  return complete;
 }
 
 void makeSrgb(GLuint texture, GLsizei size) {
@@ -181,12 +251,7 @@ bool makeTarget(TemporalTarget& target, GLsizei size, bool linearLight) {
   const ExtensionEntryPoints& fbo = extensionEntryPoints;
   target.size = size;
   target.colour = makeTargetTexture(size, GL_NEAREST, false);
-  // Read between texels where the reprojection lands.
-  for (GLuint& history : target.history) history = makeTargetTexture(size, GL_LINEAR, false);
-  if (linearLight) {
-    makeSrgb(target.colour, size);
-    for (const GLuint history : target.history) makeSrgb(history, size);
-  }
+  if (linearLight) makeSrgb(target.colour, size);
   glGenTextures(1, &target.depth);
   glBindTexture(GL_TEXTURE_2D, target.depth);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
@@ -209,7 +274,8 @@ bool makeTarget(TemporalTarget& target, GLsizei size, bool linearLight) {
 
 bool prepare(const AaDriver& driver, GLsizei size, bool linearLight) {
   forgetHistories();
-  return buildPass(driver) && makeTarget(targets[linearLight], size, linearLight);
+  return buildPass(driver) && makeTarget(targets[linearLight], size, linearLight) &&
+         makeHistoryTextures(size);
 }
 
 glm::mat4 transformOf(const AaSubject& subject) {
@@ -277,29 +343,37 @@ void draw(const AaSubject& subject, const AaDestination& destination) {
 void resolve(const AaDestination& destination) {
   const ShaderEntryPoints& gl = shaderEntryPoints;
   const TemporalTarget& target = targets[destination.linearLight];
-  beginScreenPass(pass.program, destination.framebuffer, {0, 0, target.size, target.size},
+  History& h = histories[drawnHistory];
+  const HistoryTextures& textures = historyTextures;
+  const int written = 1 - h.read;
+  const Viewport whole = {0, 0, target.size, target.size};
+  beginScreenPass(pass.program, textures.framebuffer[drawnHistory][written], whole,
                   target.colour);
   gl.glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, target.depth);
   gl.glActiveTexture(GL_TEXTURE2);
-  glBindTexture(GL_TEXTURE_2D, target.history[drawnHistory]);
+  glBindTexture(GL_TEXTURE_2D, textures.texture[drawnHistory][h.read]);
   gl.glActiveTexture(GL_TEXTURE0);
   endScreenPass();
   gl.glActiveTexture(GL_TEXTURE2);
-  // The result is the next frame's history, as stored.
-  glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, target.size, target.size);
   glBindTexture(GL_TEXTURE_2D, 0);
   gl.glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, 0);
   gl.glActiveTexture(GL_TEXTURE0);
-  histories[destination.linearLight][drawnHistory].valid = true;
+  // The destination encodes it in linear light.
+  beginScreenPass(copyProgram, destination.framebuffer, whole,
+                  textures.texture[drawnHistory][written]);
+  endScreenPass();
+  h.read = written;
+  h.valid = true;
 }
 
 void release() {
   for (TemporalTarget& target : targets) releaseTarget(target);
-  for (History* lanes : histories) {
-    for (int lane = 0; lane < historyCount; ++lane) lanes[lane] = History{};
-  }
+  releaseHistoryTextures();
+  for (History& history : histories) history = History{};
+  if (copyProgram != 0) shaderEntryPoints.glDeleteProgram(copyProgram);
+  copyProgram = 0;
   if (pass.program == 0) return;
   shaderEntryPoints.glDeleteProgram(pass.program);
   pass = TemporalPass{};
@@ -322,9 +396,7 @@ const TemporalParameters& temporalParameters() { return parameters; }
 
 void setTemporalPhases(int phases) {
   parameters.phases = phases <= 12 ? 8 : 16;
-  for (History* lanes : histories) {
-    for (int lane = 0; lane < historyCount; ++lane) lanes[lane].phase %= parameters.phases;
-  }
+  for (History& history : histories) history.phase %= parameters.phases;
 }
 
 void setTemporalBlend(float share) { parameters.blend = std::clamp(share, 1.0f / 64.0f, 1.0f); }
