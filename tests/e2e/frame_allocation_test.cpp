@@ -45,6 +45,11 @@ const DrawingState drawingStates[] = {
      0,
      {"--renderer=core", "--aa=msaa-sample-shading", "--compare=ssaa3", "--loupe"}},
     {"labSsaa2BesideOff", "", 0, {"--renderer=core", "--aa=ssaa2", "--compare=off"}},
+    {"labTentBesideTaa", "", 0, {"--renderer=core", "--aa=msaa-tent", "--compare=taa"}},
+    {"labGaussianBesideBlackmanHarris",
+     "",
+     0,
+     {"--renderer=core", "--aa=msaa-gaussian", "--compare=msaa-blackman-harris"}},
 };
 
 int msaaLineCount(const std::string& stdoutText) {

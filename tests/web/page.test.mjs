@@ -516,7 +516,17 @@ test('without WebGL 2 the page says so over the canvas and its buttons are disab
 });
 
 // The lab's modes as the selects hold them, by name.
-const labModes = ['off', 'msaa', 'msaa-sample-shading', 'ssaa2', 'ssaa3', 'ssaa4', 'fxaa'];
+const labModes = [
+  'off', 'msaa', 'msaa-sample-shading', 'ssaa2', 'ssaa3', 'ssaa4', 'fxaa',
+  'msaa-tent', 'msaa-gaussian', 'msaa-blackman-harris', 'taa',
+];
+// Those WebGL 2 cannot draw, and why.
+const unavailableLabModes = {
+  'msaa-sample-shading': 'WebGL 2 has no per-sample shading',
+  'msaa-tent': 'WebGL 2 has no multisample textures',
+  'msaa-gaussian': 'WebGL 2 has no multisample textures',
+  'msaa-blackman-harris': 'WebGL 2 has no multisample textures',
+};
 const labModeNumber = (name) => String(labModes.indexOf(name));
 
 function labControls(tab = page) {
@@ -540,7 +550,7 @@ const labAtStart = {
 
 const timeLine = /^CPU \d+\.\d{3} ms, GPU (\d+\.\d{3} ms|-)$/;
 
-test('the selects list every mode; per-sample shading is disabled there with its reason', async (t) => {
+test('the selects list every mode; those WebGL 2 cannot draw are disabled there with their reasons', async (t) => {
   for (const id of ['lab-mode-a', 'lab-mode-b']) {
     const options = await page.$$eval(`#${id} option`, (all) =>
       all.map((option) => ({ text: option.textContent, disabled: option.disabled })),
@@ -551,16 +561,18 @@ test('the selects list every mode; per-sample shading is disabled there with its
       `${id}: ${JSON.stringify(options)}`,
     );
     for (const [index, option] of options.entries()) {
-      const unavailable = labModes[index] === 'msaa-sample-shading';
-      assert.equal(option.disabled, unavailable, `${id}: ${JSON.stringify(option)}`);
-      if (unavailable) {
-        assert.equal(option.text, 'msaa-sample-shading (unavailable: WebGL 2 has no per-sample shading)');
+      const reason = unavailableLabModes[labModes[index]];
+      assert.equal(option.disabled, reason !== undefined, `${id}: ${JSON.stringify(option)}`);
+      if (reason !== undefined) {
+        assert.equal(option.text, `${labModes[index]} (unavailable: ${reason})`);
       }
     }
   }
   assert.equal(
     await text('lab-unavailable'),
-    'msaa-sample-shading is unavailable here: WebGL 2 has no per-sample shading.',
+    Object.entries(unavailableLabModes)
+      .map(([mode, reason]) => `${mode} is unavailable here: ${reason}.`)
+      .join(' '),
   );
   assert.deepEqual(await labControls(), labAtStart);
   assert.equal(await text('lab-a-mode'), 'A: msaa, 4 samples per pixel');
@@ -576,6 +588,8 @@ test('the selects and M and N change the modes; supersampling mixes the outline 
   const cases = [
     { name: 'off', line: 'A: off, 1 sample per pixel', msaa: 'Lab: A off (1 spp)', smooth: false },
     { name: 'ssaa4', line: 'A: ssaa4, 16 samples per pixel', msaa: 'Lab: A ssaa4 (16 spp)', smooth: true },
+    // Drawn, its history two frames old: not yet converged.
+    { name: 'taa', line: 'A: taa, 1 sample per pixel', msaa: 'Lab: A taa (1 spp)', smooth: false },
     { name: 'msaa', line: 'A: msaa, 4 samples per pixel', msaa: 'Lab: A msaa (4 spp)', smooth: true },
   ];
   const counts = {};
@@ -850,10 +864,11 @@ test('Measure all modes measures every mode WebGL 2 draws, shows a table and its
   // Every mode but per-sample shading, msaa at the one count SwiftShader grants (4 for any
   // request, as the start-up report and the probe say).
   const byName = Object.fromEntries(report.modes.map((row) => [modeColumns.mode(row), row]));
-  assert.deepEqual(Object.keys(byName), ['off', 'msaa x4', 'ssaa2', 'ssaa3', 'ssaa4', 'fxaa']);
-  assert.deepEqual(report.unmeasured, [
-    { mode: 'msaa-sample-shading', reason: 'WebGL 2 has no per-sample shading' },
-  ]);
+  assert.deepEqual(Object.keys(byName), ['off', 'msaa x4', 'ssaa2', 'ssaa3', 'ssaa4', 'fxaa', 'taa']);
+  assert.deepEqual(
+    report.unmeasured,
+    Object.entries(unavailableLabModes).map(([mode, reason]) => ({ mode, reason })),
+  );
   const notMeasured = 'msaa-sample-shading: not measured, WebGL 2 has no per-sample shading.';
   assert.ok((await text('modes-output')).includes(notMeasured));
   // The figures in the form the field judges them by, as on the desktop.
@@ -861,6 +876,8 @@ test('Measure all modes measures every mode WebGL 2 draws, shows a table and its
   assert.ok(byName.fxaa.pattern_rms < byName.off.pattern_rms);
   for (const name of ['msaa x4', 'ssaa2', 'ssaa4']) assert.equal(byName[name].within_bound, true, name);
   for (const row of report.modes) {
+    // One frame of taa is one jittered sample a pixel, no better than off's.
+    if (row.mode === 'taa') continue;
     assert.ok(row.scene_rms > 0 && row.scene_rms <= byName.off.scene_rms, JSON.stringify(row));
     if (row.mode !== 'fxaa') assert.equal(row.pattern_solid_max_error_steps, 0, row.mode);
   }
