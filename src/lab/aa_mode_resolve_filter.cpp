@@ -97,8 +97,8 @@ bool available(const AaDriver& driver, char* reason, std::size_t size) {
   }
   const int samples = appState.msaaGrantedSamples;
   if (samples > driver.maxColorTextureSamples || samples > largestResolveSamples) {
-    std::snprintf(reason, size, "%d samples granted, multisample textures take at most %d",
-                  samples, std::min<int>(driver.maxColorTextureSamples, largestResolveSamples));
+    std::snprintf(reason, size, "%d samples granted, multisample textures take at most %d", samples,
+                  std::min<int>(driver.maxColorTextureSamples, largestResolveSamples));
     return false;
   }
   return true;
@@ -129,8 +129,7 @@ void releaseTarget(MultisampleTarget& target) {
 }
 
 // At the count the msaa modes are granted, with the driver's fixed sample positions.
-bool makeTarget(MultisampleTarget& target, const AaDriver& driver, GLsizei size,
-                bool linearLight) {
+bool makeTarget(MultisampleTarget& target, const AaDriver& driver, GLsizei size, bool linearLight) {
   if (target.image.texture != 0) return true;
   const ExtensionEntryPoints& fbo = extensionEntryPoints;
   const GLsizei samples = appState.msaaGrantedSamples;
@@ -147,8 +146,7 @@ bool makeTarget(MultisampleTarget& target, const AaDriver& driver, GLsizei size,
   fbo.glBindFramebuffer(GL_FRAMEBUFFER, image.framebuffer);
   fbo.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D_MULTISAMPLE,
                              image.texture, 0);
-  fbo.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
-                                target.depth);
+  fbo.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, target.depth);
   const bool complete = fbo.glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   GLint granted = 0;
   glGetIntegerv(GL_SAMPLES, &granted);

@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -158,18 +157,18 @@ bool available(const AaDriver& /*driver*/, char* /*reason*/, std::size_t /*size*
 bool buildPass(const AaDriver& driver) {
   if (pass.program != 0) return true;
   const ShaderEntryPoints& gl = shaderEntryPoints;
-  pass.program = buildScreenPass(
-      driver.dialect, temporalFragmentShaderBody,
-      {"temporal pass's vertex shader", "temporal pass's fragment shader", "temporal pass's program"});
+  pass.program = buildScreenPass(driver.dialect, temporalFragmentShaderBody,
+                                 {"temporal pass's vertex shader",
+                                  "temporal pass's fragment shader", "temporal pass's program"});
   if (pass.program == 0) return false;
   pass.historyValid = gl.glGetUniformLocation(pass.program, "historyValid");
   pass.moving = gl.glGetUniformLocation(pass.program, "moving");
   pass.previousFromCurrent = gl.glGetUniformLocation(pass.program, "previousFromCurrent");
   pass.jitter = gl.glGetUniformLocation(pass.program, "jitter");
   pass.blend = gl.glGetUniformLocation(pass.program, "blend");
-  copyProgram = buildScreenPass(driver.dialect, copyFragmentShaderBody,
-                                {"history copy's vertex shader", "history copy's fragment shader",
-                                 "history copy's program"});
+  copyProgram = buildScreenPass(
+      driver.dialect, copyFragmentShaderBody,
+      {"history copy's vertex shader", "history copy's fragment shader", "history copy's program"});
   if (copyProgram == 0) return false;
   gl.glUseProgram(pass.program);
   gl.glUniform1i(gl.glGetUniformLocation(pass.program, "depth"), 1);
@@ -226,8 +225,7 @@ bool makeHistoryTextures(GLsizei size) {
         }
         glBindTexture(GL_TEXTURE_2D, 0);
         fbo.glBindFramebuffer(GL_FRAMEBUFFER, h.framebuffer[lane][i]);
-        fbo.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture,
-                                   0);
+        fbo.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
         if (fbo.glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) break;
         if (!halfFloat) complete = false;
       }
@@ -263,8 +261,7 @@ bool makeTarget(TemporalTarget& target, GLsizei size, bool linearLight) {
   glBindTexture(GL_TEXTURE_2D, 0);
   fbo.glGenFramebuffers(1, &target.framebuffer);
   fbo.glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
-  fbo.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target.colour,
-                             0);
+  fbo.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target.colour, 0);
   fbo.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, target.depth, 0);
   const bool complete = fbo.glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   fbo.glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -280,7 +277,8 @@ bool prepare(const AaDriver& driver, GLsizei size, bool linearLight) {
 
 glm::mat4 transformOf(const AaSubject& subject) {
   glm::mat4 matrix(1.0f);
-  if (subject.clipFromObject != nullptr) subject.clipFromObject(subject.context, glm::value_ptr(matrix));
+  if (subject.clipFromObject != nullptr)
+    subject.clipFromObject(subject.context, glm::value_ptr(matrix));
   return matrix;
 }
 
@@ -347,8 +345,7 @@ void resolve(const AaDestination& destination) {
   const HistoryTextures& textures = historyTextures;
   const int written = 1 - h.read;
   const Viewport whole = {0, 0, target.size, target.size};
-  beginScreenPass(pass.program, textures.framebuffer[drawnHistory][written], whole,
-                  target.colour);
+  beginScreenPass(pass.program, textures.framebuffer[drawnHistory][written], whole, target.colour);
   gl.glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, target.depth);
   gl.glActiveTexture(GL_TEXTURE2);
