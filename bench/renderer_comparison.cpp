@@ -6,6 +6,7 @@
 
 #include <GL/freeglut.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
@@ -88,6 +89,50 @@ void printRow(std::ostream& out, const char* renderer, const Size& size, const T
   out << line;
 }
 
+// What a mode's complete pass may cost beside another's: taa one sample a pixel and a
+// screen pass more than off, a wider resolve filter's pass of the samples beside the blit.
+struct CostTarget {
+  int mode;
+  int base;
+  double mostTimes;
+};
+
+constexpr CostTarget costTargets[] = {
+    {aaTaa, aaOff, 1.6},
+    {aaMsaaTent, aaMsaa, 2.0},
+    {aaMsaaGaussian, aaMsaa, 2.0},
+    {aaMsaaBlackmanHarris, aaMsaa, 2.0},
+};
+
+// Each target's two modes timed in turn, round after round, so that the shared machine's
+// load falls on both alike; the median round of each.
+template <typename Pass>
+void printCostTargets(std::ostream& out, GpuTimer& timer, const Pass& pass, int frames) {
+  constexpr int rounds = 5;
+  out << "complete passes against their cost targets (the median of " << rounds
+      << " interleaved rounds):\n";
+  for (const CostTarget& target : costTargets) {
+    if (!labState.available[target.mode] || !labState.available[target.base]) continue;
+    double mode[rounds];
+    double base[rounds];
+    for (int round = 0; round < rounds; ++round) {
+      setLabModeA(target.base);
+      base[round] = measure(pass, timer, frames).completeMs;
+      setLabModeA(target.mode);
+      mode[round] = measure(pass, timer, frames).completeMs;
+    }
+    std::sort(mode, mode + rounds);
+    std::sort(base, base + rounds);
+    const double ratio = mode[rounds / 2] / base[rounds / 2];
+    char line[160];
+    std::snprintf(line, sizeof line, "%-22s %8.3f ms, %s %8.3f ms: %.2f x (at most %.1f x: %s)\n",
+                  aaModes[target.mode].name, mode[rounds / 2], aaModes[target.base].name,
+                  base[rounds / 2], ratio, target.mostTimes,
+                  ratio <= target.mostTimes ? "holds" : "missed");
+    out << line;
+  }
+}
+
 // The lab's modes in the core window at its current size: each mode's off-screen pass alone
 // and its whole frame, then compare frames beside their two modes' single frames. The
 // lab's own timer queries are off: GL_TIME_ELAPSED spans do not nest in the benchmark's.
@@ -121,6 +166,7 @@ void printLabModes(std::ostream& out, GpuTimer& timer, const ModelTurn& turn, in
     printLabRow(out, aaModes[mode].name, "pass", passTimes);
     printLabRow(out, aaModes[mode].name, "frame", single[mode]);
   }
+  printCostTargets(out, timer, pass, frames);
   const int pairs[][2] = {{aaSsaa4, aaMsaa}, {aaMsaa, aaOff}, {aaFxaa, aaOff}};
   out << "compare frames beside their two single-mode frames together:\n";
   for (const auto& pair : pairs) {

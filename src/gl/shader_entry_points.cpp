@@ -25,6 +25,7 @@ constexpr EntryPoint<ShaderEntryPoints> shaderEntryPointTable[] = {
     MSAA_CUBE_SHADER_ENTRY_POINT(glUseProgram),
     MSAA_CUBE_SHADER_ENTRY_POINT(glGetUniformLocation),
     MSAA_CUBE_SHADER_ENTRY_POINT(glUniformMatrix4fv),
+    MSAA_CUBE_SHADER_ENTRY_POINT(glUniform2fv),
     MSAA_CUBE_SHADER_ENTRY_POINT(glUniform4fv),
     MSAA_CUBE_SHADER_ENTRY_POINT(glUniform3fv),
     MSAA_CUBE_SHADER_ENTRY_POINT(glUniform2f),

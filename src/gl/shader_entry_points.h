@@ -24,6 +24,7 @@ struct ShaderEntryPoints {
   PFNGLUSEPROGRAMPROC glUseProgram = nullptr;
   PFNGLGETUNIFORMLOCATIONPROC glGetUniformLocation = nullptr;
   PFNGLUNIFORMMATRIX4FVPROC glUniformMatrix4fv = nullptr;
+  PFNGLUNIFORM2FVPROC glUniform2fv = nullptr;
   PFNGLUNIFORM4FVPROC glUniform4fv = nullptr;
   PFNGLUNIFORM3FVPROC glUniform3fv = nullptr;
   PFNGLUNIFORM2FPROC glUniform2f = nullptr;

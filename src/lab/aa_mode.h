@@ -47,6 +47,10 @@ struct AaDriver {
   // switches. WebGL 2 has no switch: it always encodes what is written to an sRGB target.
   bool framebufferSrgb = false;
   bool srgbAlwaysEncoded = false;
+  // GL 3.2 or GL_ARB_texture_multisample (WebGL 2 has none), and the most samples a
+  // multisample colour texture may have.
+  bool multisampleTextures = false;
+  GLint maxColorTextureSamples = 0;
 };
 
 // What a mode draws: `draw` clears `framebuffer` (which it binds) and draws into it at
@@ -54,6 +58,9 @@ struct AaDriver {
 struct AaSubject {
   void (*draw)(GLuint framebuffer, GLsizei size, const void* context);
   const void* context;
+  // Where the subject's points land in clip space now (column by column), for a mode that
+  // follows its motion from frame to frame; null for a subject that stands still.
+  void (*clipFromObject)(const void* context, float matrix[16]) = nullptr;
 
   void drawInto(GLuint framebuffer, GLsizei size) const { draw(framebuffer, size, context); }
 };
@@ -88,6 +95,10 @@ extern const AaModeUnit ssaa2ModeUnit;
 extern const AaModeUnit ssaa3ModeUnit;
 extern const AaModeUnit ssaa4ModeUnit;
 extern const AaModeUnit fxaaModeUnit;
+extern const AaModeUnit msaaTentModeUnit;
+extern const AaModeUnit msaaGaussianModeUnit;
+extern const AaModeUnit msaaBlackmanHarrisModeUnit;
+extern const AaModeUnit taaModeUnit;
 
 // A complete AaTarget of `size` square, its texture filtered by `filter` with no mipmaps,
 // or with them (for a render texture) when `mipmapped`, GL_SRGB8_ALPHA8 for `linearLight`

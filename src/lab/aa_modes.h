@@ -15,7 +15,11 @@ enum AaMode : int {
   aaSsaa2,
   aaSsaa3,
   aaSsaa4,
-  aaFxaa
+  aaFxaa,
+  aaMsaaTent,
+  aaMsaaGaussian,
+  aaMsaaBlackmanHarris,
+  aaTaa,
 };
 
 struct AaModeInfo {
@@ -36,6 +40,10 @@ inline constexpr AaModeInfo aaModes[] = {
     {"ssaa3", 3, false, "drawn at 3 x 3 the size, each block averaged"},
     {"ssaa4", 4, false, "drawn at 4 x 4 the size, each block averaged"},
     {"fxaa", 1, false, "the off image through an edge-blending filter"},
+    {"msaa-tent", 1, true, "multisample texture resolved by a tent of radius 1 pixel"},
+    {"msaa-gaussian", 1, true, "the same by a Gaussian, sigma 0.5, radius 1.5 pixels"},
+    {"msaa-blackman-harris", 1, true, "the same by a Blackman-Harris of radius 2 pixels"},
+    {"taa", 1, false, "a jittered sample a frame into a reprojected, clamped history"},
 };
 inline constexpr int aaModeCount = sizeof aaModes / sizeof aaModes[0];
 

@@ -11,15 +11,20 @@ void drawModel(GLuint framebuffer, GLsizei size, const void* turn) {
   drawModelWithShadersAtSize(framebuffer, *static_cast<const ModelTurn*>(turn), size);
 }
 
+void modelClipFromObject(const void* turn, float matrix[16]) {
+  offscreenClipFromModel(*static_cast<const ModelTurn*>(turn), matrix);
+}
+
 }  // namespace
 
-AaSubject modelSubject(const ModelTurn& turn) { return {drawModel, &turn}; }
+AaSubject modelSubject(const ModelTurn& turn) { return {drawModel, &turn, modelClipFromObject}; }
 
 const AaModeUnit& aaModeUnit(int mode) {
   static const AaModeUnit* const units[] = {
-      &offModeUnit,     &msaaModeUnit,  &msaaSampleShadingModeUnit,
-      &msaaA2cModeUnit, &ssaa2ModeUnit, &ssaa3ModeUnit,
-      &ssaa4ModeUnit,   &fxaaModeUnit,
+      &offModeUnit,   &msaaModeUnit,         &msaaSampleShadingModeUnit,
+      &msaaA2cModeUnit, &ssaa2ModeUnit,      &ssaa3ModeUnit,
+      &ssaa4ModeUnit, &fxaaModeUnit,         &msaaTentModeUnit,
+      &msaaGaussianModeUnit, &msaaBlackmanHarrisModeUnit, &taaModeUnit,
   };
   return *units[mode];
 }

@@ -6,12 +6,14 @@
 #include "gl/shader_entry_points.h"
 #include "lab/edge_pattern.h"
 #include "shader/shader_program.h"
+#include "shader/shader_renderer.h"
 
 namespace {
 
 const char* const patternVertexShaderBody = R"glsl(
 layout(location = 0) in vec2 position;
-void main() { gl_Position = vec4(position, 0.0, 1.0); }
+uniform vec2 jitter;  // the off-screen pass's shift, in clip units
+void main() { gl_Position = vec4(position + jitter, 0.0, 1.0); }
 )glsl";
 
 const char* const patternFragmentShaderBody = R"glsl(
@@ -21,6 +23,7 @@ void main() { fragmentColour = vec4(0.0, 0.0, 0.0, 1.0); }
 
 struct Pattern {
   GLuint program = 0;
+  GLint jitter = -1;
   GLuint vertexArray = 0;
   GLuint vertexBuffer = 0;
   GLsizei vertexCount = 0;
@@ -38,6 +41,10 @@ void drawPatternSubject(GLuint framebuffer, GLsizei size, const void* /*context*
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   gl.glUseProgram(pattern.program);
+  float x = 0.0f;
+  float y = 0.0f;
+  offscreenJitter(x, y);
+  gl.glUniform2f(pattern.jitter, x, y);
   gl.glBindVertexArray(pattern.vertexArray);
   glDrawArrays(GL_TRIANGLES, 0, pattern.vertexCount);
   gl.glBindVertexArray(0);
@@ -53,6 +60,7 @@ bool createEdgePattern(ShaderDialect dialect) {
       dialect, patternVertexShaderBody, patternFragmentShaderBody,
       {"edge pattern's vertex shader", "edge pattern's fragment shader", "edge pattern's program"});
   if (pattern.program == 0) return false;
+  pattern.jitter = gl.glGetUniformLocation(pattern.program, "jitter");
   const std::vector<PatternPoint> points = edgePatternTriangles();
   gl.glGenVertexArrays(1, &pattern.vertexArray);
   gl.glGenBuffers(1, &pattern.vertexBuffer);

@@ -331,6 +331,11 @@ AaDriver desktopAaDriver(const DriverCaps& caps) {
   driver.maxTargetSize = largestTargetSize();
   driver.framebufferSrgb =
       driver.majorVersion >= 3 || caps.hasExtension("GL_ARB_framebuffer_sRGB");
+  driver.multisampleTextures = driver.majorVersion * 10 + driver.minorVersion >= 32 ||
+                               caps.hasExtension("GL_ARB_texture_multisample");
+  if (driver.multisampleTextures) {
+    glGetIntegerv(GL_MAX_COLOR_TEXTURE_SAMPLES, &driver.maxColorTextureSamples);
+  }
   return driver;
 }
 
@@ -360,12 +365,13 @@ void createLab(const AaDriver& driver) {
   loadLabEntryPoints();
   // The pass timer and the measurement read the queries only with their functions loaded.
   lab.driver.timerQueries = driver.timerQueries && labQueriesLoaded();
+  lab.driver.multisampleTextures = driver.multisampleTextures && labMultisampleTexturesLoaded();
   usePassTimer(lab.driver.timerQueries);
   for (int mode = 0; mode < aaModeCount; ++mode) {
     char* reason = labState.unavailableReason[mode];
     reason[0] = '\0';
     labState.available[mode] =
-        aaModeUnit(mode).available(driver, reason, sizeof labState.unavailableReason[mode]);
+        aaModeUnit(mode).available(lab.driver, reason, sizeof labState.unavailableReason[mode]);
   }
   // Half A starts as the plain program would draw: through the multisample framebuffer
   // where start-up made a complete one.

@@ -9,13 +9,18 @@
 #include "frame/turn_clock.h"
 #include "lab/aa_modes.h"
 #include "lab/lab_subjects.h"
+#include "lab/temporal_aa.h"
 
-void setLabModeA(int mode) { labState.mode[labHalfA] = mode; }
+void setLabModeA(int mode) {
+  if (labState.mode[labHalfA] != mode) resetTemporalHistory();
+  labState.mode[labHalfA] = mode;
+}
 
 void setLabMode(int half, int mode) {
   if (half == labHalfA) {
     setLabModeA(mode);
   } else {
+    if (labState.mode[half] != mode) resetTemporalHistory();
     labState.mode[half] = mode;
   }
 }

@@ -18,9 +18,15 @@ constexpr EntryPoint<LabEntryPoints> queryEntryPointTable[] = {
     MSAA_CUBE_LAB_ENTRY_POINT(glGetQueryObjectui64v),
 };
 
+constexpr EntryPoint<LabEntryPoints> multisampleTextureEntryPointTable[] = {
+    MSAA_CUBE_LAB_ENTRY_POINT(glTexImage2DMultisample),
+    MSAA_CUBE_LAB_ENTRY_POINT(glGetMultisamplefv),
+};
+
 #undef MSAA_CUBE_LAB_ENTRY_POINT
 
 bool queriesFound = false;
+bool multisampleTexturesFound = false;
 
 // The core name first; the same function under its extensions' names.
 constexpr EntryPoint<LabEntryPoints> sampleShadingEntryPointTable[] = {
@@ -33,9 +39,13 @@ constexpr EntryPoint<LabEntryPoints> sampleShadingEntryPointTable[] = {
 
 void loadLabEntryPoints(platform::ProcAddressLookup lookup) {
   queriesFound = loadEntryPoints(labEntryPoints, queryEntryPointTable, lookup);
+  multisampleTexturesFound =
+      loadEntryPoints(labEntryPoints, multisampleTextureEntryPointTable, lookup);
   for (const EntryPoint<LabEntryPoints>& row : sampleShadingEntryPointTable) {
     if (row.lookUp(labEntryPoints, row.name, lookup)) break;
   }
 }
 
 bool labQueriesLoaded() { return queriesFound; }
+
+bool labMultisampleTexturesLoaded() { return multisampleTexturesFound; }

@@ -354,7 +354,32 @@ void useMatrices(const glm::mat4& projection, const glm::mat4& modelView) {
   gl.glUniformMatrix4fv(scene.uniforms.modelView, 1, GL_FALSE, glm::value_ptr(modelView));
 }
 
+glm::vec2 jitter(0.0f);
+
+glm::mat4 offscreenProjection() {
+  return perspectiveMatrix(modelFieldOfViewDegrees, 1.0, modelNearDistance, modelFarDistance);
+}
+
+glm::mat4 offscreenModelView(const ModelTurn& turn) {
+  glm::mat4 modelView = applied(glm::mat4(1.0f), offscreenEye);
+  for (const ViewStep& step : modelPlacement(turn)) modelView = applied(modelView, step);
+  return modelView;
+}
+
 }  // namespace
+
+void setOffscreenJitter(float x, float y) { jitter = glm::vec2(x, y); }
+
+void offscreenJitter(float& x, float& y) {
+  x = jitter.x;
+  y = jitter.y;
+}
+
+void offscreenClipFromModel(const ModelTurn& turn, float matrix[16]) {
+  const glm::mat4 clipFromModel = offscreenProjection() * offscreenModelView(turn);
+  const float* values = glm::value_ptr(clipFromModel);
+  for (int i = 0; i < 16; ++i) matrix[i] = values[i];
+}
 
 RenderTargetFormats renderTargetFormats(ShaderDialect dialect) {
   return dialect == ShaderDialect::es3 ? es3RenderTargetFormats : desktopRenderTargetFormats;
@@ -393,11 +418,10 @@ void drawModelWithShadersAtSize(GLuint framebuffer, const ModelTurn& turn, GLsiz
   glClearColor(1, 1, 1, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-  glm::mat4 modelView = applied(glm::mat4(1.0f), offscreenEye);
-  for (const ViewStep& step : modelPlacement(turn)) modelView = applied(modelView, step);
   gl.glUseProgram(scene.program);
-  useMatrices(perspectiveMatrix(modelFieldOfViewDegrees, 1.0, modelNearDistance, modelFarDistance),
-              modelView);
+  // The shift moves clip x and y by jitter * w: the image by jitter in normalised units.
+  const glm::mat4 shift = glm::translate(glm::mat4(1.0f), glm::vec3(jitter, 0.0f));
+  useMatrices(shift * offscreenProjection(), offscreenModelView(turn));
   gl.glUniform4fv(scene.uniforms.materialColour, 1, modelColour);
   gl.glUniform1i(scene.uniforms.textured, 0);
   if (look != ModelLook::plain) gl.glUniform1i(scene.uniforms.look, static_cast<GLint>(look));

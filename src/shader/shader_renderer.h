@@ -45,6 +45,16 @@ void drawModelWithShadersAtSize(GLuint framebuffer, const ModelTurn& turn, GLsiz
 // the driver refused it. Leaves texture unit 0 active.
 bool prepareModelLooks();
 
+// A shift of every off-screen pass's image by a fraction of a pixel, in clip units (2 / size
+// is a pixel), for the lab's temporal mode, which moves its samples each frame; (0, 0) until
+// set. Subjects that draw without the renderer's projection read it and apply it themselves.
+void setOffscreenJitter(float x, float y);
+void offscreenJitter(float& x, float& y);
+
+// The off-screen projection times the model's placement at `turn`, unshifted, column by
+// column: where the model's points land in clip space.
+void offscreenClipFromModel(const ModelTurn& turn, float matrix[16]);
+
 // The widest line and the largest point the context draws, read once by
 // createShaderRenderer: GL_ALIASED_LINE_WIDTH_RANGE (1 in a forward-compatible core
 // context, which refuses wide lines; WebGL's is often 1 too) and the point size range.

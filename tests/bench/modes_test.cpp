@@ -80,6 +80,8 @@ TEST(BenchModesTest, WritesEveryModeAtEveryGrantedCountValidAgainstItsSchema) {
       {"msaa-sample-shading", 4, 4, false}, {"msaa-a2c", 4, 4, true},
       {"ssaa2", nullptr, 4, true},          {"ssaa3", nullptr, 9, false},
       {"ssaa4", nullptr, 16, true},         {"fxaa", nullptr, 1, false},
+      {"msaa-tent", 4, 4, true},            {"msaa-gaussian", 4, 4, true},
+      {"msaa-blackman-harris", 4, 4, false}, {"taa", nullptr, 1, false},
   };
   const Json& modes = report.at("modes");
   ASSERT_EQ(modes.size(), std::size(expected)) << modes.dump(2);

@@ -177,10 +177,10 @@ TEST(CommandLineTest, UsageErrorsOfTheProgramsOwnOptionsNeedNoDisplay) {
        "msaa-cube: --loupe needs --renderer core: the modes are the shader renderer's"},
       {{"--renderer=core", "--aa", "ssaa5"},
        "msaa-cube: --aa: 'ssaa5' is not a mode (off, msaa, msaa-sample-shading, msaa-a2c, ssaa2, "
-       "ssaa3, ssaa4, fxaa, or list)"},
+       "ssaa3, ssaa4, fxaa, msaa-tent, msaa-gaussian, msaa-blackman-harris, taa, or list)"},
       {{"--renderer=core", "--compare", "list"},
        "msaa-cube: --compare: 'list' is not a mode (off, msaa, msaa-sample-shading, msaa-a2c, "
-       "ssaa2, ssaa3, ssaa4, fxaa)"},
+       "ssaa2, ssaa3, ssaa4, fxaa, msaa-tent, msaa-gaussian, msaa-blackman-harris, taa)"},
       {{"--renderer=core", "--aa"}, "msaa-cube: --aa needs a value (MODE)"},
       {{"--renderer=core", "--loupe=yes"}, "msaa-cube: --loupe takes no value"},
       {{"--renderer=fixed", "--color-space=linear"},

@@ -62,6 +62,11 @@ const DrawingState drawingStates[] = {
      "",
      0,
      {"--renderer=core", "--subject=pattern", "--aa=msaa", "--compare=off"}},
+    {"labTentBesideTaa", "", 0, {"--renderer=core", "--aa=msaa-tent", "--compare=taa"}},
+    {"labGaussianBesideBlackmanHarris",
+     "",
+     0,
+     {"--renderer=core", "--aa=msaa-gaussian", "--compare=msaa-blackman-harris"}},
 };
 
 int msaaLineCount(const std::string& stdoutText) {

@@ -67,12 +67,16 @@ TEST(LabTest, EveryKeyChangesTheLabAndEveryModeIsDrawnWithoutAGlError) {
       {XK_m, "Lab: A ssaa3, B msaa, compare on, loupe on"},
       {XK_m, "Lab: A ssaa4, B msaa, compare on, loupe on"},
       {XK_m, "Lab: A fxaa, B msaa, compare on, loupe on"},
-      {XK_n, "Lab: A fxaa, B msaa-sample-shading, compare on, loupe on"},
-      {XK_n, "Lab: A fxaa, B msaa-a2c, compare on, loupe on"},
-      {XK_n, "Lab: A fxaa, B ssaa2, compare on, loupe on"},
+      {XK_m, "Lab: A msaa-tent, B msaa, compare on, loupe on"},
+      {XK_m, "Lab: A msaa-gaussian, B msaa, compare on, loupe on"},
+      {XK_m, "Lab: A msaa-blackman-harris, B msaa, compare on, loupe on"},
+      {XK_m, "Lab: A taa, B msaa, compare on, loupe on"},
+      {XK_n, "Lab: A taa, B msaa-sample-shading, compare on, loupe on"},
+      {XK_n, "Lab: A taa, B msaa-a2c, compare on, loupe on"},
+      {XK_n, "Lab: A taa, B ssaa2, compare on, loupe on"},
       {XK_L, "Lab: linear light"},
-      {XK_C, "Lab: A fxaa, B ssaa2, compare off, loupe on"},
-      {XK_z, "Lab: A fxaa, B ssaa2, compare off, loupe off"},
+      {XK_C, "Lab: A taa, B ssaa2, compare off, loupe on"},
+      {XK_z, "Lab: A taa, B ssaa2, compare off, loupe off"},
       {XK_m, "Lab: A off, B ssaa2, compare off, loupe off"},
       // The subjects, the teapot's name left out as the plain program's.
       {XK_s, "Lab: A off, B ssaa2, compare off, loupe off, subject glossy"},
@@ -157,8 +161,9 @@ using test_support::runToEnd;
 // then the window's picture.
 TEST(LabTest, EveryModeOnBothSidesOfTheCompareViewDrawsWithoutAGlError) {
   if (test_support::testingCoreRenderer()) GTEST_SKIP() << labNamesItsRenderer;
-  const char* modes[] = {"off",   "msaa", "msaa-sample-shading", "msaa-a2c", "ssaa2", "ssaa3",
-                         "ssaa4", "fxaa"};
+  const char* modes[] = {"off",       "msaa",          "msaa-sample-shading",  "msaa-a2c",
+                         "ssaa2",     "ssaa3",         "ssaa4",                "fxaa",
+                         "msaa-tent", "msaa-gaussian", "msaa-blackman-harris", "taa"};
   constexpr int modeCount = sizeof modes / sizeof modes[0];
   for (int index = 0; index < modeCount; ++index) {
     const std::string a = modes[index];
@@ -185,8 +190,10 @@ TEST(LabTest, EverySubjectInEveryModeDrawsWithoutAGlError) {
   if (test_support::testingCoreRenderer()) GTEST_SKIP() << labNamesItsRenderer;
   RunningProgram program(labLaunch("lab-subjects", {"--aa=off", "--compare=msaa-a2c", "--loupe"}));
   ASSERT_TRUE(program.waitUntilDrawn());
-  const char* modes[] = {
-      "msaa", "msaa-sample-shading", "msaa-a2c", "ssaa2", "ssaa3", "ssaa4", "fxaa", "off"};
+  const char* modes[] = {"msaa",      "msaa-sample-shading", "msaa-a2c",
+                         "ssaa2",     "ssaa3",               "ssaa4",
+                         "fxaa",      "msaa-tent",           "msaa-gaussian",
+                         "msaa-blackman-harris", "taa",      "off"};
   const char* subjects[] = {", subject glossy", ", subject texture", ", subject fence",
                             ", subject pattern", ""};
   for (const char* subject : subjects) {
@@ -251,6 +258,14 @@ TEST(LabTest, TheListNamesEveryModeAvailableOnLlvmpipe) {
       "block averaged",
       "  fxaa                 available, 1 sample per pixel: the off image through an "
       "edge-blending filter",
+      "  msaa-tent            available, 4 samples per pixel: multisample texture resolved by "
+      "a tent of radius 1 pixel",
+      "  msaa-gaussian        available, 4 samples per pixel: the same by a Gaussian, sigma "
+      "0.5, radius 1.5 pixels",
+      "  msaa-blackman-harris available, 4 samples per pixel: the same by a Blackman-Harris of "
+      "radius 2 pixels",
+      "  taa                  available, 1 sample per pixel: a jittered sample a frame into a "
+      "reprojected, clamped history",
   };
   ASSERT_GE(lines.size(), expected.size()) << run.description;
   // After the start-up report.

@@ -58,9 +58,13 @@ TEST_F(ModeMeasurementTest, ThePatternsErrorsHoldTheBoundsOfTheirSamplesPerPixel
   ASSERT_NE(fxaa, nullptr);
   EXPECT_GT(off->pattern.partialRms, edgeErrorBound(2));
   EXPECT_LT(fxaa->pattern.partialRms, off->pattern.partialRms);
-  // Resolving and averaging change nothing where the pattern is solid.
+  // Resolving and averaging change nothing where the pattern is solid; the wider resolve
+  // filters reach into the pixels beside an edge, as fxaa's blend does.
   for (const ModeFigures& figures : report().modes) {
-    if (figures.mode == aaFxaa) continue;
+    if (figures.mode == aaFxaa || figures.mode == aaMsaaTent || figures.mode == aaMsaaGaussian ||
+        figures.mode == aaMsaaBlackmanHarris) {
+      continue;
+    }
     EXPECT_LE(figures.pattern.solidLargestSteps, 1) << modeFiguresName(figures);
   }
 }
@@ -70,7 +74,9 @@ TEST_F(ModeMeasurementTest, EveryModesSceneErrorLiesBetweenOffsAndTheReferencesA
   const ModeFigures* off = row(aaOff);
   ASSERT_NE(off, nullptr);
   for (const ModeFigures& figures : report().modes) {
-    if (figures.mode == aaOff) continue;
+    // One frame of taa is one jittered sample a pixel: it buys nothing until its history
+    // has converged (tests/lab/temporal_aa_test.cpp).
+    if (figures.mode == aaOff || figures.mode == aaTaa) continue;
     EXPECT_GT(figures.sceneRms, 0.0) << modeFiguresName(figures);
     EXPECT_LT(figures.sceneRms, off->sceneRms) << modeFiguresName(figures);
   }

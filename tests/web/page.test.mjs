@@ -516,7 +516,14 @@ test('without WebGL 2 the page says so over the canvas and its buttons are disab
 });
 
 // The lab's modes as the selects hold them, by name.
-const labModes = ['off', 'msaa', 'msaa-sample-shading', 'msaa-a2c', 'ssaa2', 'ssaa3', 'ssaa4', 'fxaa'];
+const labModes = [
+  'off', 'msaa', 'msaa-sample-shading', 'msaa-a2c', 'ssaa2', 'ssaa3', 'ssaa4', 'fxaa',
+  'msaa-tent', 'msaa-gaussian', 'msaa-blackman-harris', 'taa',
+];
+// The resolve filters WebGL 2 cannot draw, and why; per-sample shading joins them where the
+// browser has no sample variables (unavailableLabModes).
+const noMultisampleTextures = 'WebGL 2 has no multisample textures';
+const filterModes = ['msaa-tent', 'msaa-gaussian', 'msaa-blackman-harris'];
 const labModeNumber = (name) => String(labModes.indexOf(name));
 const labSubjects = ['teapot', 'glossy', 'texture', 'fence', 'pattern'];
 
@@ -527,6 +534,13 @@ function offersSampleVariables(tab = page) {
   );
 }
 const noSampleVariables = 'WebGL 2 has no per-sample shading without OES_sample_variables';
+// The modes the page lists unavailable, and why, in the lab's order.
+function labModesUnavailable(sampleVariables) {
+  const unavailable = {};
+  if (!sampleVariables) unavailable['msaa-sample-shading'] = noSampleVariables;
+  for (const mode of filterModes) unavailable[mode] = noMultisampleTextures;
+  return unavailable;
+}
 
 function labControls(tab = page) {
   return tab.evaluate(() => ({
@@ -554,6 +568,7 @@ const timeLine = /^CPU \d+\.\d{3} ms, GPU (\d+\.\d{3} ms|-)$/;
 test('the selects list every mode; per-sample shading where the browser has sample variables, else disabled with its reason', async (t) => {
   const sampleVariables = await offersSampleVariables();
   t.diagnostic(`OES_sample_variables: ${sampleVariables}`);
+  const unavailableLabModes = labModesUnavailable(sampleVariables);
   for (const id of ['lab-mode-a', 'lab-mode-b']) {
     const options = await page.$$eval(`#${id} option`, (all) =>
       all.map((option) => ({ text: option.textContent, disabled: option.disabled })),
@@ -564,16 +579,18 @@ test('the selects list every mode; per-sample shading where the browser has samp
       `${id}: ${JSON.stringify(options)}`,
     );
     for (const [index, option] of options.entries()) {
-      const unavailable = labModes[index] === 'msaa-sample-shading' && !sampleVariables;
-      assert.equal(option.disabled, unavailable, `${id}: ${JSON.stringify(option)}`);
-      if (unavailable) {
-        assert.equal(option.text, `msaa-sample-shading (unavailable: ${noSampleVariables})`);
+      const reason = unavailableLabModes[labModes[index]];
+      assert.equal(option.disabled, reason !== undefined, `${id}: ${JSON.stringify(option)}`);
+      if (reason !== undefined) {
+        assert.equal(option.text, `${labModes[index]} (unavailable: ${reason})`);
       }
     }
   }
   assert.equal(
     await text('lab-unavailable'),
-    sampleVariables ? '' : `msaa-sample-shading is unavailable here: ${noSampleVariables}.`,
+    Object.entries(unavailableLabModes)
+      .map(([mode, reason]) => `${mode} is unavailable here: ${reason}.`)
+      .join(' '),
   );
   assert.deepEqual(await labControls(), labAtStart);
   assert.equal(await text('lab-a-mode'), 'A: msaa, 4 samples per pixel');
@@ -593,6 +610,8 @@ test('the selects and M and N change the modes; supersampling mixes the outline 
   const cases = [
     { name: 'off', line: 'A: off, 1 sample per pixel', msaa: 'Lab: A off (1 spp)', smooth: false },
     { name: 'ssaa4', line: 'A: ssaa4, 16 samples per pixel', msaa: 'Lab: A ssaa4 (16 spp)', smooth: true },
+    // Drawn, its history two frames old: not yet converged.
+    { name: 'taa', line: 'A: taa, 1 sample per pixel', msaa: 'Lab: A taa (1 spp)', smooth: false },
     { name: 'msaa', line: 'A: msaa, 4 samples per pixel', msaa: 'Lab: A msaa (4 spp)', smooth: true },
   ];
   const counts = {};
@@ -915,19 +934,23 @@ test('Measure all modes measures every mode WebGL 2 draws, shows a table and its
     'ssaa3',
     'ssaa4',
     'fxaa',
+    'taa',
   ]);
-  if (sampleVariables) {
-    assert.deepEqual(report.unmeasured, []);
-  } else {
-    assert.deepEqual(report.unmeasured, [{ mode: 'msaa-sample-shading', reason: noSampleVariables }]);
-    const notMeasured = `msaa-sample-shading: not measured, ${noSampleVariables}.`;
-    assert.ok((await text('modes-output')).includes(notMeasured));
+  const unavailableLabModes = labModesUnavailable(sampleVariables);
+  assert.deepEqual(
+    report.unmeasured,
+    Object.entries(unavailableLabModes).map(([mode, reason]) => ({ mode, reason })),
+  );
+  for (const [mode, reason] of Object.entries(unavailableLabModes)) {
+    assert.ok((await text('modes-output')).includes(`${mode}: not measured, ${reason}.`));
   }
   // The figures in the form the field judges them by, as on the desktop.
   assert.ok(byName.off.pattern_rms > 0.333 * 0.6, JSON.stringify(byName.off));
   assert.ok(byName.fxaa.pattern_rms < byName.off.pattern_rms);
   for (const name of ['msaa x4', 'ssaa2', 'ssaa4']) assert.equal(byName[name].within_bound, true, name);
   for (const row of report.modes) {
+    // One frame of taa is one jittered sample a pixel, no better than off's.
+    if (row.mode === 'taa') continue;
     assert.ok(row.scene_rms > 0 && row.scene_rms <= byName.off.scene_rms, JSON.stringify(row));
     if (row.mode !== 'fxaa') assert.equal(row.pattern_solid_max_error_steps, 0, row.mode);
   }

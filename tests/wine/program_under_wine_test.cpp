@@ -183,10 +183,14 @@ TEST_F(WineTest, TheLabComparesTwoModesWithTheLoupeAndItsKeysWork) {
   } steps[] = {
       {XK_m, "Lab: A fxaa, B msaa, compare on, loupe on"},
       {XK_N, "Lab: A fxaa, B msaa-sample-shading, compare on, loupe on"},
+      {XK_m, "Lab: A msaa-tent, B msaa-sample-shading, compare on, loupe on"},
+      {XK_m, "Lab: A msaa-gaussian, B msaa-sample-shading, compare on, loupe on"},
+      {XK_m, "Lab: A msaa-blackman-harris, B msaa-sample-shading, compare on, loupe on"},
+      {XK_m, "Lab: A taa, B msaa-sample-shading, compare on, loupe on"},
       {XK_Right, "Loupe at 116, 176"},
       {XK_Down, "Loupe at 116, 172"},
-      {XK_z, "Lab: A fxaa, B msaa-sample-shading, compare on, loupe off"},
-      {XK_C, "Lab: A fxaa, B msaa-sample-shading, compare off, loupe off"},
+      {XK_z, "Lab: A taa, B msaa-sample-shading, compare on, loupe off"},
+      {XK_C, "Lab: A taa, B msaa-sample-shading, compare off, loupe off"},
       {XK_space, "MSAA mode: 4"},
   };
   std::vector<std::string> printed;
