@@ -56,18 +56,24 @@ void printLabSubjects(std::ostream& out) {
   out << std::flush;
 }
 
+// The model's subjects keep its motion, which taa reprojects its history by; only the way
+// they are drawn differs.
 AaSubject labSubject(int subject, const ModelTurn& turn) {
+  AaSubject model = modelSubject(turn);
   switch (subject) {
     case subjectGlossy:
-      return {drawGlossy, &turn};
+      model.draw = drawGlossy;
+      return model;
     case subjectTexture:
-      return {drawTextured, &turn};
+      model.draw = drawTextured;
+      return model;
     case subjectFence:
-      return {drawFenced, &turn};
+      model.draw = drawFenced;
+      return model;
     case subjectPattern:
       return edgePatternSubject();
     default:
-      return modelSubject(turn);
+      return model;
   }
 }
 
