@@ -425,6 +425,12 @@ void drawModelWithShadersAtSize(GLuint framebuffer, const ModelTurn& turn, GLsiz
   gl.glUniform4fv(scene.uniforms.materialColour, 1, modelColour);
   gl.glUniform1i(scene.uniforms.textured, 0);
   if (look != ModelLook::plain) gl.glUniform1i(scene.uniforms.look, static_cast<GLint>(look));
+  if (look == ModelLook::textured) {
+    // Bound for each pass: other passes (the lab's taa) use the unit too.
+    gl.glActiveTexture(GL_TEXTURE0 + detailTextureUnit);
+    glBindTexture(GL_TEXTURE_2D, scene.detailTexture);
+    gl.glActiveTexture(GL_TEXTURE0);
+  }
   drawMesh(scene.model, true, static_cast<float>(size) / static_cast<float>(renderTargetSize));
   if (look != ModelLook::plain) gl.glUniform1i(scene.uniforms.look, 0);
   gl.glUseProgram(0);
@@ -520,7 +526,7 @@ bool prepareModelLooks() {
   }
   const ShaderEntryPoints& gl = shaderEntryPoints;
   glGenTextures(1, &scene.detailTexture);
-  // Left bound to its own unit: the program reads it in every pass, whatever the look.
+  // On a unit of its own, bound again by each textured pass.
   gl.glActiveTexture(GL_TEXTURE0 + detailTextureUnit);
   glBindTexture(GL_TEXTURE_2D, scene.detailTexture);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, detailTextureSize, detailTextureSize, 0, GL_RGBA,

@@ -56,7 +56,14 @@ constexpr float turnSeconds[] = {3.0f, 7.0f};
 
 class SubjectsTest : public test_support::LabWindowTest {
  protected:
+  // The subjects' references average encoded values: the images are drawn so too.
+  void SetUp() override {
+    LabWindowTest::SetUp();
+    labState.linearLight = false;
+  }
+
   void TearDown() override {
+    labState.linearLight = LabState{}.linearLight;
     labState.subject = subjectTeapot;
     LabWindowTest::TearDown();
   }

@@ -98,9 +98,16 @@ int partialPixels(const Image& image, int fromX, int toX) {
 
 class TemporalAaTest : public test_support::LabWindowTest {
  protected:
+  // Measured against the edge pattern's reference of encoded values: drawn so too.
   void SetUp() override {
     LabWindowTest::SetUp();
+    labState.linearLight = false;
     resetTemporalHistory();
+  }
+
+  void TearDown() override {
+    labState.linearLight = LabState{}.linearLight;
+    LabWindowTest::TearDown();
   }
 
   // Four cycles of the jitter: the history converged.
