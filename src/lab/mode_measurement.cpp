@@ -1,8 +1,9 @@
-// The measurement's steps: the references first (the pattern's, then one per turn of the
-// scene), then one step a mode (at one granted count) for its images and its timed
-// passes, then the waits for the timer queries. The msaa modes draw into the program's
-// multisample framebuffer; for each granted count a framebuffer of that count stands in
-// for it while the mode is measured.
+// The measurement's steps: the references first (for each colour space the pattern's, then
+// one per turn of the scene), then one step a mode (at one granted count, in one colour
+// space) for its images and its timed passes, then the waits for the timer queries. The
+// msaa modes draw into the program's multisample framebuffer; for each granted count a
+// framebuffer of that count stands in for it while the mode is measured. Linear light has
+// its own sRGB render texture and stand-ins, the lab's own left as they are.
 #include "lab/mode_measurement.h"
 
 #include <GL/gl.h>
@@ -34,7 +35,8 @@ namespace {
 constexpr int layoutVersion = 1;
 constexpr int imageSize = renderTargetSize;
 constexpr int sceneTurnCount = static_cast<int>(std::size(sceneMeasurementTurns));
-constexpr int referenceSteps = 1 + sceneTurnCount;
+constexpr int referencesPerSpace = 1 + sceneTurnCount;
+constexpr int referenceSteps = 2 * referencesPerSpace;
 constexpr int warmUpPasses = 3;
 // Frames to wait for the last timer query before its figure is given up.
 constexpr int mostQueryWaits = 120;
@@ -42,6 +44,7 @@ constexpr int mostQueryWaits = 120;
 struct Job {
   int mode;
   int msaaSamples;  // asked of the stand-in framebuffer; 0 for a mode without one
+  bool linearLight;
   GLuint query = 0;
   int row = -1;  // into the report's modes, once measured
 };
@@ -56,8 +59,10 @@ struct Saved {
 struct Measurement {
   ModeMeasurementReport report;
   std::vector<Job> jobs;
-  std::vector<ReferencePixel> patternReference;
-  std::vector<ReferencePixel> sceneReferences[sceneTurnCount];
+  // Per colour space: [0] gamma, [1] linear light.
+  std::vector<ReferencePixel> patternReference[2];
+  std::vector<ReferencePixel> sceneReferences[2][sceneTurnCount];
+  AaTarget linearTexture;  // linear light's render texture
   std::vector<std::uint8_t> image;  // a read-back of the render texture, RGBA
   Saved saved;
   int stepsDone = 0;
@@ -69,10 +74,12 @@ Measurement measurement;
 
 // A multisample framebuffer of colour and depth as the program's own, `asked` samples;
 // 0 and nothing left over when it is not complete. `granted` gets the colour's count.
-GLuint makeMultisampleFramebuffer(int asked, GLuint renderbuffers[2], GLint& granted) {
+GLuint makeMultisampleFramebuffer(int asked, GLuint renderbuffers[2], GLint& granted,
+                                  bool linearLight = false) {
   const ExtensionEntryPoints& fbo = extensionEntryPoints;
   const RenderTargetFormats formats = renderTargetFormats(labDriver().dialect);
-  renderbuffers[0] = makeRenderbuffer(formats.colour, asked, imageSize, imageSize);
+  const GLenum colour = linearLight ? GLenum{GL_SRGB8_ALPHA8} : formats.colour;
+  renderbuffers[0] = makeRenderbuffer(colour, asked, imageSize, imageSize);
   renderbuffers[1] = makeRenderbuffer(formats.depth, asked, imageSize, imageSize);
   GLuint framebuffer = makeRenderbufferFramebuffer(renderbuffers[0], renderbuffers[1]);
   const bool complete = fbo.glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
@@ -104,56 +111,91 @@ std::vector<int> grantedCounts() {
   return counts;
 }
 
+// Linear light is measured where the lab has it once its targets are made, and the
+// measurement's own sRGB render texture is taken too.
+void prepareLinearLight(Measurement& m) {
+  prepareLabTargets();
+  ModeMeasurementReport& report = m.report;
+  report.linearLightMeasured = labState.linearLightAvailable;
+  if (!report.linearLightMeasured) {
+    report.linearLightReason = labState.linearLightUnavailableReason;
+    return;
+  }
+  if (!makeAaTarget(m.linearTexture, labDriver(), imageSize, GL_LINEAR, true, true)) {
+    report.linearLightMeasured = false;
+    report.linearLightReason = "the driver refused an sRGB render texture";
+  }
+}
+
 void planJobs(Measurement& m) {
   const std::vector<int> counts = grantedCounts();
-  for (int mode = 0; mode < aaModeCount; ++mode) {
-    if (!labState.available[mode]) {
-      m.report.unmeasured.push_back({mode, labState.unavailableReason[mode]});
-      continue;
+  for (const bool linearLight : {false, true}) {
+    if (linearLight && !m.report.linearLightMeasured) break;
+    for (int mode = 0; mode < aaModeCount; ++mode) {
+      if (!labState.available[mode]) {
+        m.report.unmeasured.push_back({mode, linearLight, labState.unavailableReason[mode]});
+        continue;
+      }
+      if (!aaModes[mode].multisampled) {
+        m.jobs.push_back({mode, 0, linearLight, 0, -1});
+        continue;
+      }
+      for (int samples : counts) m.jobs.push_back({mode, samples, linearLight, 0, -1});
     }
-    if (!aaModes[mode].multisampled) {
-      m.jobs.push_back({mode, 0, 0, -1});
-      continue;
-    }
-    for (int samples : counts) m.jobs.push_back({mode, samples, 0, -1});
   }
 }
 
 void makeReference(Measurement& m, int step) {
+  const int space = step / referencesPerSpace;
+  const int index = step % referencesPerSpace;
+  const bool linearLight = space == 1;
+  if (linearLight && !m.report.linearLightMeasured) return;
   if (!m.report.referenceMade && step > 0) return;
   if (step == 0) {
     if (!supersampledReferenceFits(imageSize)) return;
-    const AaSubject pattern = edgePatternSubject();
-    m.patternReference = supersampledReference(imageSize, pattern.draw, pattern.context);
-    m.report.referenceMade = !m.patternReference.empty();
-    return;
+    m.report.referenceMade = true;
   }
-  const ModelTurn turn = modelTurnAt(sceneMeasurementTurns[step - 1]);
-  const AaSubject model = modelSubject(turn);
-  m.sceneReferences[step - 1] = supersampledReference(imageSize, model.draw, model.context);
-  if (m.sceneReferences[step - 1].empty()) m.report.referenceMade = false;
+  // Drawn as in gamma, whose samples are the same values linear light's targets store;
+  // only how they are averaged differs.
+  const ModelTurn turn = modelTurnAt(index == 0 ? 0.0f : sceneMeasurementTurns[index - 1]);
+  const AaSubject subject = index == 0 ? edgePatternSubject() : modelSubject(turn);
+  std::vector<ReferencePixel>& reference =
+      index == 0 ? m.patternReference[space] : m.sceneReferences[space][index - 1];
+  reference = supersampledReference(imageSize, subject.draw, subject.context, linearLight);
+  if (reference.empty()) m.report.referenceMade = false;
 }
 
-void measureErrors(Measurement& m, ModeFigures& figures, const RenderTargets& targets) {
-  renderModePass(figures.mode, edgePatternSubject(), targets);
-  readRenderTexture(targets, m.image.data());
-  figures.pattern = patternError(m.image.data(), 4, m.patternReference, imageSize);
+void readImage(GLuint framebuffer, std::uint8_t* pixels) {
+  extensionEntryPoints.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, imageSize, imageSize, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+  extensionEntryPoints.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void measureErrors(Measurement& m, ModeFigures& figures, const AaDestination& destination) {
+  const int space = figures.linearLight ? 1 : 0;
+  renderModePassInto(figures.mode, edgePatternSubject(), destination);
+  readImage(destination.framebuffer, m.image.data());
+  figures.pattern =
+      patternError(m.image.data(), 4, m.patternReference[space], imageSize, figures.linearLight);
   double sum = 0.0;
   for (int turnIndex = 0; turnIndex < sceneTurnCount; ++turnIndex) {
     const ModelTurn turn = modelTurnAt(sceneMeasurementTurns[turnIndex]);
-    renderModePass(figures.mode, modelSubject(turn), targets);
-    readRenderTexture(targets, m.image.data());
-    sum += edgeError(m.image.data(), 4, m.sceneReferences[turnIndex], imageSize);
+    renderModePassInto(figures.mode, modelSubject(turn), destination);
+    readImage(destination.framebuffer, m.image.data());
+    sum += edgeError(m.image.data(), 4, m.sceneReferences[space][turnIndex], imageSize,
+                     figures.linearLight);
   }
   figures.sceneRms = sum / sceneTurnCount;
 }
 
 // The passes of the timed turn, each to glFinish; one query spans them all.
-void timePasses(Measurement& m, Job& job, ModeFigures& figures, const RenderTargets& targets) {
+void timePasses(Measurement& m, Job& job, ModeFigures& figures,
+                const AaDestination& destination) {
   const LabEntryPoints& gl = labEntryPoints;
   const ModelTurn turn = modelTurnAt(timedTurnSeconds);
   const AaSubject model = modelSubject(turn);
-  for (int pass = 0; pass < warmUpPasses; ++pass) renderModePass(job.mode, model, targets);
+  for (int pass = 0; pass < warmUpPasses; ++pass) renderModePassInto(job.mode, model, destination);
   glFinish();
   if (m.report.timerQueries) {
     gl.glGenQueries(1, &job.query);
@@ -166,7 +208,7 @@ void timePasses(Measurement& m, Job& job, ModeFigures& figures, const RenderTarg
   for (int pass = 0; pass < m.report.passesPerMode; ++pass) {
     issue.start();
     complete.start();
-    renderModePass(job.mode, model, targets);
+    renderModePassInto(job.mode, model, destination);
     issue.stop();
     glFinish();
     complete.stop();
@@ -186,26 +228,33 @@ void timePasses(Measurement& m, Job& job, ModeFigures& figures, const RenderTarg
 void measureJob(Measurement& m, Job& job) {
   ModeFigures figures;
   figures.mode = job.mode;
-  // The render targets of the frame's pass, the multisample framebuffer of the count
-  // measured in place of theirs.
-  RenderTargets targets = shaderRendererTargets();
+  figures.linearLight = job.linearLight;
+  // The render texture of the frame's pass (in gamma) or the measurement's sRGB one, and
+  // the multisample framebuffer of the count measured in place of the program's.
+  const RenderTargets& targets = shaderRendererTargets();
+  AaDestination destination = {targets.textureFramebuffer, targets.renderTexture,
+                               targets.msaaFramebuffer, false};
+  if (job.linearLight) {
+    destination = {m.linearTexture.framebuffer, m.linearTexture.texture, 0, true};
+  }
   GLuint renderbuffers[2] = {};
   GLuint standIn = 0;
   if (job.msaaSamples > 0) {
     GLint granted = 0;
-    standIn = makeMultisampleFramebuffer(job.msaaSamples, renderbuffers, granted);
+    standIn = makeMultisampleFramebuffer(job.msaaSamples, renderbuffers, granted, job.linearLight);
     if (standIn == 0) {
-      m.report.unmeasured.push_back(
-          {job.mode, "the driver refused " + std::to_string(job.msaaSamples) + " samples"});
+      m.report.unmeasured.push_back({job.mode, job.linearLight,
+                                     "the driver refused " + std::to_string(job.msaaSamples) +
+                                         (job.linearLight ? " sRGB samples" : " samples")});
       return;
     }
     figures.msaaSamples = granted;
-    targets.msaaFramebuffer = standIn;
+    destination.multisampleFramebuffer = standIn;
   }
   figures.samplesPerPixel = aaSamplesPerPixel(job.mode, figures.msaaSamples);
   figures.patternBound = edgeErrorBound(figures.samplesPerPixel);
-  if (m.report.referenceMade) measureErrors(m, figures, targets);
-  timePasses(m, job, figures, targets);
+  if (m.report.referenceMade) measureErrors(m, figures, destination);
+  timePasses(m, job, figures, destination);
   if (standIn != 0) deleteMultisampleFramebuffer(standIn, renderbuffers);
   job.row = static_cast<int>(m.report.modes.size());
   m.report.modes.push_back(figures);
@@ -243,8 +292,11 @@ void giveUpQueries(Measurement& m) {
 void finish(Measurement& m) {
   appState.drawMode = m.saved.drawMode;
   releaseEdgePattern();
-  m.patternReference = {};
-  for (auto& reference : m.sceneReferences) reference = {};
+  releaseAaTarget(m.linearTexture);
+  for (auto& reference : m.patternReference) reference = {};
+  for (auto& space : m.sceneReferences) {
+    for (auto& reference : space) reference = {};
+  }
   m.image = {};
   m.running = false;
 }
@@ -266,11 +318,12 @@ void startModeMeasurement(int passesPerMode) {
   m.image.resize(static_cast<std::size_t>(imageSize) * imageSize * 4);
   if (!createEdgePattern(labDriver().dialect)) {
     for (int mode = 0; mode < aaModeCount; ++mode) {
-      report.unmeasured.push_back({mode, "the edge pattern's program did not build"});
+      report.unmeasured.push_back({mode, false, "the edge pattern's program did not build"});
     }
     finish(m);
     return;
   }
+  prepareLinearLight(m);
   planJobs(m);
 }
 
@@ -313,6 +366,8 @@ const ModeMeasurementReport& measureAllModes(int passesPerMode) {
   return modeMeasurementReport();
 }
 
+const char* colourSpaceName(bool linearLight) { return linearLight ? "linear" : "gamma"; }
+
 std::string modeFiguresName(const ModeFigures& figures) {
   std::string name = aaModes[figures.mode].name;
   if (figures.msaaSamples > 0) name += " x" + std::to_string(figures.msaaSamples);
@@ -334,6 +389,9 @@ nlohmann::ordered_json modeMeasurementJson(const ModeMeasurementReport& report,
   document["passes_per_mode"] = report.passesPerMode;
   document["timer_queries"] = report.timerQueries;
   document["reference_made"] = report.referenceMade;
+  document["linear_light_measured"] = report.linearLightMeasured;
+  document["linear_light_unavailable_reason"] =
+      report.linearLightMeasured ? Json() : Json(report.linearLightReason);
   Json turns = Json::array();
   for (float seconds : sceneMeasurementTurns) turns.push_back(jsonFloat(seconds));
   document["scene_turns_s"] = std::move(turns);
@@ -344,6 +402,7 @@ nlohmann::ordered_json modeMeasurementJson(const ModeMeasurementReport& report,
   for (const ModeFigures& figures : report.modes) {
     Json row;
     row["mode"] = aaModes[figures.mode].name;
+    row["color_space"] = colourSpaceName(figures.linearLight);
     row["msaa_samples"] = figures.msaaSamples > 0 ? Json(figures.msaaSamples) : Json();
     row["samples_per_pixel"] = figures.samplesPerPixel;
     row["cpu_ms"] = figures.cpuMs;
@@ -363,6 +422,7 @@ nlohmann::ordered_json modeMeasurementJson(const ModeMeasurementReport& report,
   for (const UnmeasuredMode& mode : report.unmeasured) {
     Json element;
     element["mode"] = aaModes[mode.mode].name;
+    element["color_space"] = colourSpaceName(mode.linearLight);
     element["reason"] = mode.reason;
     unmeasured.push_back(std::move(element));
   }
@@ -374,35 +434,40 @@ void printModeMeasurement(const ModeMeasurementReport& report, std::ostream& out
   out << "Every anti-aliasing mode on " << report.renderer << " (" << report.version << "), "
       << report.passesPerMode << " timed passes each into the " << imageSize << " x " << imageSize
       << " texture;\nedge errors against a " << referenceBlockSize << " x " << referenceBlockSize
-      << " supersampled reference, RGB in 0 to 1:\n";
+      << " supersampled reference, RGB in 0 to 1, each mode in gamma and in linear light:\n";
   if (!report.referenceMade) {
     out << "  (the driver takes no " << imageSize * referenceBlockSize << " x "
         << imageSize * referenceBlockSize << " target: errors not measured)\n";
   }
+  if (!report.linearLightMeasured) {
+    out << "  (linear light not measured: " << report.linearLightReason << ")\n";
+  }
   char line[192];
-  std::snprintf(line, sizeof line, "  %-24s %4s %8s %8s %9s %9s %7s %6s %5s %7s %9s\n", "mode",
-                "spp", "CPU ms", "GPU ms", "done ms", "pattern", "bound", "holds", "solid",
+  std::snprintf(line, sizeof line, "  %-24s %-6s %4s %8s %8s %9s %9s %7s %6s %5s %7s %9s\n",
+                "mode", "space", "spp", "CPU ms", "GPU ms", "done ms", "pattern", "bound", "holds", "solid",
                 "PSNR dB", "scene");
   out << line;
   for (const ModeFigures& figures : report.modes) {
     char gpu[16] = "-";
     if (figures.gpuMs >= 0.0) std::snprintf(gpu, sizeof gpu, "%8.3f", figures.gpuMs);
     const std::string name = modeFiguresName(figures);
+    const char* space = colourSpaceName(figures.linearLight);
     if (report.referenceMade) {
       std::snprintf(
-          line, sizeof line, "  %-24s %4d %8.3f %8s %9.3f %9.4f %7.3f %6s %5d %7.2f %9.4f\n",
-          name.c_str(), figures.samplesPerPixel, figures.cpuMs, gpu, figures.completeMs,
+          line, sizeof line, "  %-24s %-6s %4d %8.3f %8s %9.3f %9.4f %7.3f %6s %5d %7.2f %9.4f\n",
+          name.c_str(), space, figures.samplesPerPixel, figures.cpuMs, gpu, figures.completeMs,
           figures.pattern.partialRms, figures.patternBound, figures.withinBound() ? "yes" : "no",
           figures.pattern.solidLargestSteps, figures.pattern.psnrDb, figures.sceneRms);
     } else {
-      std::snprintf(line, sizeof line, "  %-24s %4d %8.3f %8s %9.3f %9s %7.3f\n", name.c_str(),
-                    figures.samplesPerPixel, figures.cpuMs, gpu, figures.completeMs, "-",
+      std::snprintf(line, sizeof line, "  %-24s %-6s %4d %8.3f %8s %9.3f %9s %7.3f\n",
+                    name.c_str(), space, figures.samplesPerPixel, figures.cpuMs, gpu, figures.completeMs, "-",
                     figures.patternBound);
     }
     out << line;
   }
   for (const UnmeasuredMode& mode : report.unmeasured) {
-    out << "  " << aaModes[mode.mode].name << ": not measured, " << mode.reason << "\n";
+    out << "  " << aaModes[mode.mode].name << " (" << colourSpaceName(mode.linearLight)
+        << "): not measured, " << mode.reason << "\n";
   }
   out.flush();
 }

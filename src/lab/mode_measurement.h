@@ -3,7 +3,8 @@
 // CPU's time to issue it, the GPU's by a timer query, the time until glFinish returns) and
 // what it buys (the edge pattern's errors against its 16 x 16 supersampled reference with
 // the bound for the mode's samples per pixel, and the scene's edge error over a few turns
-// of the model). The msaa modes are measured at every sample count the driver grants.
+// of the model). The msaa modes are measured at every sample count the driver grants, and
+// every mode in both colour spaces: gamma and, where the lab has it, linear light.
 //
 // The work comes in steps, so that a page can run one an animation frame: WebGL gives a
 // timer query's result only after the frame that ended the query, so the GPU times come
@@ -20,6 +21,9 @@
 struct ModeFigures {
   int mode = 0;         // into aaModes
   int msaaSamples = 0;  // the count granted, for an msaa mode; 0 for the others
+  // Averaged in linear light (sRGB targets), against a reference averaged the same way;
+  // else in gamma, the encoded values.
+  bool linearLight = false;
   int samplesPerPixel = 1;
   double cpuMs = 0.0;
   double gpuMs = -1.0;  // -1 without a timer query's result
@@ -35,6 +39,7 @@ struct ModeFigures {
 
 struct UnmeasuredMode {
   int mode = 0;
+  bool linearLight = false;
   std::string reason;
 };
 
@@ -45,6 +50,11 @@ struct ModeMeasurementReport {
   // False when the driver takes no target of the reference's size: errors are then not
   // measured (patternBound stays, partialPixels 0, sceneRms -1).
   bool referenceMade = false;
+  // Every mode is measured in gamma, then in linear light where the lab has it; where not,
+  // why not.
+  bool linearLightMeasured = false;
+  std::string linearLightReason;
+  // In the lab's order, the gamma rows first.
   std::vector<ModeFigures> modes;
   std::vector<UnmeasuredMode> unmeasured;
 };
@@ -78,6 +88,9 @@ const ModeMeasurementReport& modeMeasurementReport();
 // Runs every step at once: the desktop's way, where glFinish makes the queries' results
 // available at once.
 const ModeMeasurementReport& measureAllModes(int passesPerMode);
+
+// The colour space as the JSON and the table name it: "linear" or "gamma".
+const char* colourSpaceName(bool linearLight);
 
 // The mode's name as the table shows it: "msaa x4", "ssaa2".
 std::string modeFiguresName(const ModeFigures& figures);

@@ -68,7 +68,10 @@ TEST(BenchModesTest, WritesEveryModeAtEveryGrantedCountValidAgainstItsSchema) {
   EXPECT_EQ(report.at("passes_per_mode"), 2);
   EXPECT_EQ(report.at("reference_made"), true);
 
-  // llvmpipe grants 4 samples only, and has every mode; the bound holds where it must.
+  // llvmpipe grants 4 samples only, and has every mode, in gamma and then in linear light;
+  // the bound holds where it must.
+  EXPECT_EQ(report.at("linear_light_measured"), true);
+  EXPECT_EQ(report.at("linear_light_unavailable_reason"), nullptr);
   struct Row {
     const char* mode;
     Json msaaSamples;
@@ -82,13 +85,15 @@ TEST(BenchModesTest, WritesEveryModeAtEveryGrantedCountValidAgainstItsSchema) {
       {"fxaa", nullptr, 1, false},
   };
   const Json& modes = report.at("modes");
-  ASSERT_EQ(modes.size(), std::size(expected)) << modes.dump(2);
+  ASSERT_EQ(modes.size(), 2 * std::size(expected)) << modes.dump(2);
   EXPECT_EQ(report.at("unmeasured"), Json::array());
   for (std::size_t index = 0; index < modes.size(); ++index) {
-    const Row& row = expected[index];
+    const Row& row = expected[index % std::size(expected)];
     const Json& figures = modes[index];
-    SCOPED_TRACE(row.mode);
+    const char* space = index < std::size(expected) ? "gamma" : "linear";
+    SCOPED_TRACE(std::string(row.mode) + " " + space);
     EXPECT_EQ(figures.at("mode"), row.mode);
+    EXPECT_EQ(figures.at("color_space"), space);
     EXPECT_EQ(figures.at("msaa_samples"), row.msaaSamples);
     EXPECT_EQ(figures.at("samples_per_pixel"), row.samplesPerPixel);
     EXPECT_TRUE(figures.at("gpu_ms").is_number());
