@@ -9,6 +9,7 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <utility>
@@ -60,7 +61,10 @@ struct Measurement {
   ModeMeasurementReport report;
   std::vector<Job> jobs;
   // Per colour space: [0] gamma, [1] linear light.
-  std::vector<ReferencePixel> patternReference[2];
+  std::vector<ReferencePixel> patternReference[2];  // the 16 x 16 one, checked
+  std::vector<double> exactCoverage;
+  std::vector<ReferencePixel> exactPattern[2];
+  std::vector<MsaaSampleOffsets> msaaOffsets;
   std::vector<ReferencePixel> sceneReferences[2][sceneTurnCount];
   AaTarget linearTexture;  // linear light's render texture
   std::vector<std::uint8_t> image;  // a read-back of the render texture, RGBA
@@ -163,6 +167,48 @@ void makeReference(Measurement& m, int step) {
       index == 0 ? m.patternReference[space] : m.sceneReferences[space][index - 1];
   reference = supersampledReference(imageSize, subject.draw, subject.context, linearLight);
   if (reference.empty()) m.report.referenceMade = false;
+  if (index != 0 || !m.report.referenceMade) return;
+  if (m.exactCoverage.empty()) {
+    m.exactCoverage = exactPatternCoverage(imageSize);
+    m.report.exactPartialPixels = static_cast<int>(
+        std::count_if(m.exactCoverage.begin(), m.exactCoverage.end(), partlyCovered));
+  }
+  m.exactPattern[space] = patternImage(m.exactCoverage, m.exactCoverage, linearLight);
+  m.report.supersampledReferenceRms[space] =
+      referenceDifference(m.exactPattern[space], reference, linearLight);
+}
+
+// Where the mode's samples lie: off at the centre, ssaaK on its grid, an msaa mode where
+// the probe found them for its count; none for a mode without a grid.
+bool modeSamples(const Measurement& m, const ModeFigures& figures,
+                 std::vector<SampleOffset>& samples) {
+  const AaModeInfo& info = aaModes[figures.mode];
+  if (info.multisampled) {
+    for (const MsaaSampleOffsets& count : m.msaaOffsets) {
+      if (count.samples != figures.msaaSamples || count.offsets.empty()) continue;
+      samples = count.offsets;
+      return true;
+    }
+    return false;
+  }
+  if (info.supersampleFactor > 1) {
+    samples = sampleGrid(info.supersampleFactor);
+    return true;
+  }
+  if (figures.mode != aaOff) return false;
+  samples = {SampleOffset{}};
+  return true;
+}
+
+void predict(const Measurement& m, ModeFigures& figures) {
+  std::vector<SampleOffset> samples;
+  figures.hasPrediction = modeSamples(m, figures, samples);
+  if (!figures.hasPrediction) return;
+  const int space = figures.linearLight ? 1 : 0;
+  const std::vector<ReferencePixel> predicted = patternImage(
+      pointSampledCoverage(imageSize, samples), m.exactCoverage, figures.linearLight);
+  figures.prediction = predictionMismatch(m.image.data(), 4, predicted, imageSize);
+  figures.predictionRms = referenceDifference(m.exactPattern[space], predicted, figures.linearLight);
 }
 
 void readImage(GLuint framebuffer, std::uint8_t* pixels) {
@@ -177,7 +223,8 @@ void measureErrors(Measurement& m, ModeFigures& figures, const AaDestination& de
   renderModePassInto(figures.mode, edgePatternSubject(), destination);
   readImage(destination.framebuffer, m.image.data());
   figures.pattern =
-      patternError(m.image.data(), 4, m.patternReference[space], imageSize, figures.linearLight);
+      patternError(m.image.data(), 4, m.exactPattern[space], imageSize, figures.linearLight);
+  predict(m, figures);
   double sum = 0.0;
   for (int turnIndex = 0; turnIndex < sceneTurnCount; ++turnIndex) {
     const ModelTurn turn = modelTurnAt(sceneMeasurementTurns[turnIndex]);
@@ -303,10 +350,11 @@ void finish(Measurement& m) {
 
 }  // namespace
 
-void startModeMeasurement(int passesPerMode) {
+void startModeMeasurement(int passesPerMode, std::vector<MsaaSampleOffsets> msaaOffsets) {
   Measurement& m = measurement;
   m = Measurement{};
   m.running = true;
+  m.msaaOffsets = std::move(msaaOffsets);
   ModeMeasurementReport& report = m.report;
   report.vendor = glString(GL_VENDOR);
   report.renderer = glString(GL_RENDERER);
@@ -359,8 +407,9 @@ int modeMeasurementStepCount() {
 
 const ModeMeasurementReport& modeMeasurementReport() { return measurement.report; }
 
-const ModeMeasurementReport& measureAllModes(int passesPerMode) {
-  startModeMeasurement(passesPerMode);
+const ModeMeasurementReport& measureAllModes(int passesPerMode,
+                                             std::vector<MsaaSampleOffsets> msaaOffsets) {
+  startModeMeasurement(passesPerMode, std::move(msaaOffsets));
   while (!stepModeMeasurement()) {
   }
   return modeMeasurementReport();
@@ -385,6 +434,9 @@ nlohmann::ordered_json modeMeasurementJson(const ModeMeasurementReport& report,
   document["GL_RENDERER"] = report.renderer;
   document["GL_VERSION"] = report.version;
   document["image_size_px"] = imageSize;
+  document["reference"] = "exact coverage";
+  document["pattern_partial_pixels"] = report.exactPartialPixels;
+  document["coverage_epsilon"] = coverageEpsilon;
   document["reference_samples_per_pixel"] = referenceBlockSize * referenceBlockSize;
   document["passes_per_mode"] = report.passesPerMode;
   document["timer_queries"] = report.timerQueries;
@@ -395,6 +447,16 @@ nlohmann::ordered_json modeMeasurementJson(const ModeMeasurementReport& report,
   Json turns = Json::array();
   for (float seconds : sceneMeasurementTurns) turns.push_back(jsonFloat(seconds));
   document["scene_turns_s"] = std::move(turns);
+  Json checks = Json::array();
+  for (const bool linearLight : {false, true}) {
+    if (linearLight && !report.linearLightMeasured) break;
+    Json check;
+    check["color_space"] = colourSpaceName(linearLight);
+    check["supersampled_reference_rms"] =
+        report.referenceMade ? Json(report.supersampledReferenceRms[linearLight ? 1 : 0]) : Json();
+    checks.push_back(std::move(check));
+  }
+  document["reference_checks"] = std::move(checks);
 
   // The errors are figures only where the reference was made.
   const auto measured = [&](auto value) { return report.referenceMade ? Json(value) : Json(); };
@@ -414,6 +476,10 @@ nlohmann::ordered_json modeMeasurementJson(const ModeMeasurementReport& report,
     row["within_bound"] = measured(figures.withinBound());
     row["pattern_solid_max_error_steps"] = measured(figures.pattern.solidLargestSteps);
     row["pattern_psnr_db"] = measured(figures.pattern.psnrDb);
+    const bool predicted = report.referenceMade && figures.hasPrediction;
+    row["predicted_pixels_off"] = predicted ? Json(figures.prediction.pixelsOff) : Json();
+    row["predicted_largest_steps"] = predicted ? Json(figures.prediction.largestSteps) : Json();
+    row["predicted_rms"] = predicted ? Json(figures.predictionRms) : Json();
     row["scene_rms"] = measured(figures.sceneRms);
     modes.push_back(std::move(row));
   }
@@ -433,8 +499,11 @@ nlohmann::ordered_json modeMeasurementJson(const ModeMeasurementReport& report,
 void printModeMeasurement(const ModeMeasurementReport& report, std::ostream& out) {
   out << "Every anti-aliasing mode on " << report.renderer << " (" << report.version << "), "
       << report.passesPerMode << " timed passes each into the " << imageSize << " x " << imageSize
-      << " texture;\nedge errors against a " << referenceBlockSize << " x " << referenceBlockSize
-      << " supersampled reference, RGB in 0 to 1, each mode in gamma and in linear light:\n";
+      << " texture;\nedge errors against the pattern's exact coverage (the scene's against a "
+      << referenceBlockSize << " x " << referenceBlockSize
+      << " supersampled reference), RGB in 0 to 1,\neach mode in gamma and in linear light; "
+         "predicted: pixels more than a step off the image\nits own samples predict, and the "
+         "largest step:\n";
   if (!report.referenceMade) {
     out << "  (the driver takes no " << imageSize * referenceBlockSize << " x "
         << imageSize * referenceBlockSize << " target: errors not measured)\n";
@@ -442,10 +511,24 @@ void printModeMeasurement(const ModeMeasurementReport& report, std::ostream& out
   if (!report.linearLightMeasured) {
     out << "  (linear light not measured: " << report.linearLightReason << ")\n";
   }
-  char line[192];
-  std::snprintf(line, sizeof line, "  %-24s %-6s %4s %8s %8s %9s %9s %7s %6s %5s %7s %9s\n",
-                "mode", "space", "spp", "CPU ms", "GPU ms", "done ms", "pattern", "bound", "holds", "solid",
-                "PSNR dB", "scene");
+  char line[256];
+  if (report.referenceMade) {
+    std::snprintf(line, sizeof line,
+                  "  %d partly covered pixels; the %d x %d reference against the exact one: "
+                  "RMS %.4f in gamma",
+                  report.exactPartialPixels, referenceBlockSize, referenceBlockSize,
+                  report.supersampledReferenceRms[0]);
+    out << line;
+    if (report.linearLightMeasured) {
+      std::snprintf(line, sizeof line, ", %.4f in linear light", report.supersampledReferenceRms[1]);
+      out << line;
+    }
+    out << "\n";
+  }
+  std::snprintf(line, sizeof line,
+                "  %-24s %-6s %4s %8s %8s %9s %9s %7s %6s %5s %7s %9s %9s\n", "mode", "space",
+                "spp", "CPU ms", "GPU ms", "done ms", "pattern", "bound", "holds", "solid",
+                "PSNR dB", "scene", "predicted");
   out << line;
   for (const ModeFigures& figures : report.modes) {
     char gpu[16] = "-";
@@ -453,11 +536,17 @@ void printModeMeasurement(const ModeMeasurementReport& report, std::ostream& out
     const std::string name = modeFiguresName(figures);
     const char* space = colourSpaceName(figures.linearLight);
     if (report.referenceMade) {
+      char predicted[24] = "-";
+      if (figures.hasPrediction) {
+        std::snprintf(predicted, sizeof predicted, "%d, %d", figures.prediction.pixelsOff,
+                      figures.prediction.largestSteps);
+      }
       std::snprintf(
-          line, sizeof line, "  %-24s %-6s %4d %8.3f %8s %9.3f %9.4f %7.3f %6s %5d %7.2f %9.4f\n",
-          name.c_str(), space, figures.samplesPerPixel, figures.cpuMs, gpu, figures.completeMs,
+          line, sizeof line,
+          "  %-24s %-6s %4d %8.3f %8s %9.3f %9.4f %7.3f %6s %5d %7.2f %9.4f %9s\n", name.c_str(),
+          space, figures.samplesPerPixel, figures.cpuMs, gpu, figures.completeMs,
           figures.pattern.partialRms, figures.patternBound, figures.withinBound() ? "yes" : "no",
-          figures.pattern.solidLargestSteps, figures.pattern.psnrDb, figures.sceneRms);
+          figures.pattern.solidLargestSteps, figures.pattern.psnrDb, figures.sceneRms, predicted);
     } else {
       std::snprintf(line, sizeof line, "  %-24s %-6s %4d %8.3f %8s %9.3f %9s %7.3f\n",
                     name.c_str(), space, figures.samplesPerPixel, figures.cpuMs, gpu, figures.completeMs, "-",

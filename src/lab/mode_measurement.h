@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "lab/edge_metrics.h"
+#include "lab/exact_pattern.h"
 
 struct ModeFigures {
   int mode = 0;         // into aaModes
@@ -28,8 +29,15 @@ struct ModeFigures {
   double cpuMs = 0.0;
   double gpuMs = -1.0;  // -1 without a timer query's result
   double completeMs = 0.0;
+  // Against the pattern's exact reference, partly covered as exact coverage says.
   PatternError pattern;
   double patternBound = 0.0;  // edgeErrorBound(samplesPerPixel)
+  // Against the exact pattern point-sampled at the mode's own samples and averaged in its
+  // colour space; hasPrediction false for a mode without a grid (fxaa), or an msaa count
+  // whose positions were not given.
+  bool hasPrediction = false;
+  PredictionMismatch prediction;
+  double predictionRms = 0.0;  // of the predicted image against the exact reference
   // The mean over the scene's turns of the edge error where the model meets the
   // background; -1 where the reference could not be made.
   double sceneRms = -1.0;
@@ -50,6 +58,10 @@ struct ModeMeasurementReport {
   // False when the driver takes no target of the reference's size: errors are then not
   // measured (patternBound stays, partialPixels 0, sceneRms -1).
   bool referenceMade = false;
+  // The 16 x 16 reference of the pattern against the exact one, over the exact one's
+  // partly covered pixels, per colour space ([0] gamma, [1] linear light).
+  int exactPartialPixels = 0;
+  double supersampledReferenceRms[2] = {0.0, 0.0};
   // Every mode is measured in gamma, then in linear light where the lab has it; where not,
   // why not.
   bool linearLightMeasured = false;
@@ -64,10 +76,17 @@ inline constexpr float sceneMeasurementTurns[] = {0.0f, 3.0f, 7.0f, 12.0f};
 // The turn whose pass is timed.
 inline constexpr float timedTurnSeconds = 3.0f;
 
+// Where the samples of a count lie in the pixel, as the probe measures them: what the msaa
+// modes' predicted images are sampled at.
+struct MsaaSampleOffsets {
+  int samples = 0;
+  std::vector<SampleOffset> offsets;
+};
+
 // After createShaderRenderer and createLab, with their context current: builds the edge
 // pattern and finds the granted counts. The program's own state (its sample count and draw
 // mode) is put back when the measurement ends; the lab's modes it does not change.
-void startModeMeasurement(int passesPerMode);
+void startModeMeasurement(int passesPerMode, std::vector<MsaaSampleOffsets> msaaOffsets = {});
 
 // Does the next piece of work, leaving the window's framebuffer bound; true once every
 // figure is in. The steps after the last mode wait for timer queries, which a few frames
@@ -87,7 +106,8 @@ const ModeMeasurementReport& modeMeasurementReport();
 
 // Runs every step at once: the desktop's way, where glFinish makes the queries' results
 // available at once.
-const ModeMeasurementReport& measureAllModes(int passesPerMode);
+const ModeMeasurementReport& measureAllModes(int passesPerMode,
+                                             std::vector<MsaaSampleOffsets> msaaOffsets = {});
 
 // The colour space as the JSON and the table name it: "linear" or "gamma".
 const char* colourSpaceName(bool linearLight);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -67,6 +68,11 @@ TEST(BenchModesTest, WritesEveryModeAtEveryGrantedCountValidAgainstItsSchema) {
   EXPECT_NE(report.at("GL_VERSION").get<std::string>().find("Core Profile"), std::string::npos);
   EXPECT_EQ(report.at("passes_per_mode"), 2);
   EXPECT_EQ(report.at("reference_made"), true);
+  EXPECT_EQ(report.at("pattern_partial_pixels"), 8040);
+  ASSERT_EQ(report.at("reference_checks").size(), 2u);
+  for (const Json& check : report.at("reference_checks")) {
+    EXPECT_LT(check.at("supersampled_reference_rms").get<double>(), 0.005) << check.dump();
+  }
 
   // llvmpipe grants 4 samples only, and has every mode, in gamma and then in linear light;
   // the bound holds where it must.
@@ -97,7 +103,15 @@ TEST(BenchModesTest, WritesEveryModeAtEveryGrantedCountValidAgainstItsSchema) {
     EXPECT_EQ(figures.at("msaa_samples"), row.msaaSamples);
     EXPECT_EQ(figures.at("samples_per_pixel"), row.samplesPerPixel);
     EXPECT_TRUE(figures.at("gpu_ms").is_number());
-    EXPECT_GT(figures.at("pattern_partial_pixels"), 0);
+    // Against exact coverage; the msaa rows at the positions the probe measured.
+    EXPECT_EQ(figures.at("pattern_partial_pixels"), 8040);
+    EXPECT_NEAR(figures.at("pattern_bound").get<double>(),
+                0.333 * std::pow(0.6, std::log2(row.samplesPerPixel)), 1e-12);
+    if (row.mode == std::string("fxaa")) {
+      EXPECT_EQ(figures.at("predicted_pixels_off"), nullptr);
+    } else {
+      EXPECT_LE(figures.at("predicted_pixels_off").get<int>(), 256 * 256 / 100);
+    }
     if (row.mustHoldBound) {
       EXPECT_EQ(figures.at("within_bound"), true);
       EXPECT_LE(figures.at("pattern_rms").get<double>(), figures.at("pattern_bound").get<double>());

@@ -6,22 +6,53 @@
 
 #include <gtest/gtest.h>
 
+#include <GL/glext.h>
+
 #include <cstdio>
 #include <iostream>
 #include <string>
 
 #include "frame/app_state.h"
+#include "gl/entry_points.h"
+#include "gl/extension_entry_points.h"
 #include "lab/aa_modes.h"
 #include "lab/lab_controls.h"
 #include "lab_window.h"
 
 namespace {
 
+struct SamplePositionQuery {
+  PFNGLGETMULTISAMPLEFVPROC glGetMultisamplefv = nullptr;
+};
+
+constexpr EntryPoint<SamplePositionQuery> samplePositionTable[] = {
+    MSAA_CUBE_ENTRY_POINT(SamplePositionQuery, glGetMultisamplefv)};
+
+// The positions llvmpipe reports for the window's multisample framebuffer, which the
+// probe's drawing finds the same (its own tests): where the benchmark passes the probe's.
+std::vector<MsaaSampleOffsets> reportedSampleOffsets(GLuint multisampleFramebuffer) {
+  SamplePositionQuery query;
+  if (!loadEntryPoints(query, samplePositionTable, std::size(samplePositionTable))) return {};
+  extensionEntryPoints.glBindFramebuffer(GL_FRAMEBUFFER, multisampleFramebuffer);
+  GLint samples = 0;
+  glGetIntegerv(GL_SAMPLES, &samples);
+  MsaaSampleOffsets count;
+  count.samples = samples;
+  for (GLint index = 0; index < samples; ++index) {
+    GLfloat position[2] = {0.0f, 0.0f};
+    query.glGetMultisamplefv(GL_SAMPLE_POSITION, static_cast<GLuint>(index), position);
+    count.offsets.push_back({position[0], position[1]});
+  }
+  extensionEntryPoints.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  return {count};
+}
+
 class ModeMeasurementTest : public test_support::LabWindowTest {
  protected:
   static const ModeMeasurementReport& report() {
     static const ModeMeasurementReport measured = [] {
-      const ModeMeasurementReport& figures = measureAllModes(3);
+      const ModeMeasurementReport& figures =
+          measureAllModes(3, reportedSampleOffsets(targets.msaaFramebuffer));
       // The figures, for the README's table.
       printModeMeasurement(figures, std::cout);
       return figures;
@@ -83,6 +114,81 @@ TEST_F(ModeMeasurementTest, ThePatternsErrorsHoldTheBoundsOfTheirSamplesPerPixel
   for (const ModeFigures& figures : report().modes) {
     if (figures.mode == aaFxaa) continue;
     EXPECT_LE(figures.pattern.solidLargestSteps, 1) << modeFiguresName(figures);
+  }
+}
+
+// The pattern's exact coverage, and the 16 x 16 reference beside it, in both spaces; each
+// mode against it as the field's figures for this pattern have it (black on white, gamma).
+TEST_F(ModeMeasurementTest, ThePatternIsMeasuredAgainstItsExactCoverage) {
+  ASSERT_TRUE(report().referenceMade);
+  EXPECT_EQ(report().exactPartialPixels, 8040);
+  for (const double rms : report().supersampledReferenceRms) {
+    EXPECT_GT(rms, 0.0);
+    EXPECT_LT(rms, 0.005);
+  }
+  struct Case {
+    int mode, samples;
+    double rms;
+  };
+  for (const Case& c : {Case{aaOff, 0, 0.2493}, Case{aaMsaa, 4, 0.0946}, Case{aaSsaa2, 0, 0.0882},
+                        Case{aaSsaa3, 0, 0.0476}, Case{aaSsaa4, 0, 0.0306}}) {
+    const ModeFigures* figures = row(c.mode, c.samples);
+    ASSERT_NE(figures, nullptr) << aaModes[c.mode].name;
+    EXPECT_EQ(figures->pattern.partialPixels, 8040);
+    EXPECT_NEAR(figures->pattern.partialRms, c.rms, 0.00005) << modeFiguresName(*figures);
+    // The point samples at the mode's own positions give the same figure.
+    EXPECT_NEAR(figures->predictionRms, c.rms, 0.0005) << modeFiguresName(*figures);
+  }
+}
+
+// Every mode that averages its samples draws what its samples predict, but for a few
+// pixels whose samples lie on an edge; each bound is the one of its own samples per pixel.
+// fxaa has no grid: it is held to its own figures here, within 0.005 RMS and 15 steps.
+TEST_F(ModeMeasurementTest, EachAveragingModeDrawsWhatItsOwnSamplesPredict) {
+  ASSERT_TRUE(report().referenceMade);
+  const int onePercent = imageSize * imageSize / 100;
+  for (const char* name : {"off", "msaa", "msaa-sample-shading", "ssaa2", "ssaa3", "ssaa4"}) {
+    const int mode = findAaMode(name);
+    ASSERT_GE(mode, 0) << name;
+    int rows = 0;
+    for (const ModeFigures& figures : report().modes) {
+      if (figures.mode != mode) continue;
+      ++rows;
+      SCOPED_TRACE(modeFiguresName(figures) + " " + colourSpaceName(figures.linearLight));
+      ASSERT_TRUE(figures.hasPrediction);
+      EXPECT_LE(figures.prediction.pixelsOff, onePercent);
+    }
+    EXPECT_GE(rows, 2) << name;  // in both spaces
+  }
+  for (const ModeFigures& figures : report().modes) {
+    SCOPED_TRACE(modeFiguresName(figures) + " " + colourSpaceName(figures.linearLight));
+    EXPECT_EQ(figures.patternBound, edgeErrorBound(figures.samplesPerPixel));
+  }
+  struct Fxaa {
+    bool linearLight;
+    double rms;
+    int solidSteps;
+  };
+  for (const Fxaa& c : {Fxaa{false, 0.1299, 105}, Fxaa{true, 0.1306, 172}}) {
+    const ModeFigures* fxaa = row(aaFxaa, 0, c.linearLight);
+    ASSERT_NE(fxaa, nullptr);
+    SCOPED_TRACE(colourSpaceName(c.linearLight));
+    EXPECT_FALSE(fxaa->hasPrediction);
+    EXPECT_NEAR(fxaa->pattern.partialRms, c.rms, 0.005);
+    EXPECT_NEAR(fxaa->pattern.solidLargestSteps, c.solidSteps, 15);
+  }
+}
+
+// Shading every sample on its own changes nothing on the flat pattern but the model's
+// shading inside its outline, which comes nearer the reference's.
+TEST_F(ModeMeasurementTest, SampleShadingBringsTheScenesErrorBelowMsaasAtTheSameCount) {
+  for (const bool linearLight : {false, true}) {
+    const ModeFigures* msaa = row(aaMsaa, 4, linearLight);
+    const ModeFigures* shaded = row(aaMsaaSampleShading, 4, linearLight);
+    ASSERT_NE(msaa, nullptr);
+    ASSERT_NE(shaded, nullptr);
+    EXPECT_EQ(shaded->pattern.partialRms, msaa->pattern.partialRms);
+    EXPECT_LT(shaded->sceneRms, msaa->sceneRms * 0.97) << colourSpaceName(linearLight);
   }
 }
 
