@@ -23,6 +23,7 @@
 #include "lab/aa_modes.h"
 #include "lab/edge_pattern_drawing.h"
 #include "lab/lab.h"
+#include "lab/image_quality.h"
 #include "lab/lab_entry_points.h"
 #include "lab/pass_timer.h"
 #include "lab/supersampled_reference.h"
@@ -65,6 +66,10 @@ struct Measurement {
   std::vector<double> exactCoverage;
   std::vector<ReferencePixel> exactPattern[2];
   std::vector<MsaaSampleOffsets> msaaOffsets;
+  // The references as SSIM and FLIP take them, per colour space.
+  RgbImage patternImages[2];
+  RgbImage sceneImages[2][sceneTurnCount];
+  double pixelsPerDegree = 0.0;
   std::vector<ReferencePixel> sceneReferences[2][sceneTurnCount];
   AaTarget linearTexture;  // linear light's render texture
   std::vector<std::uint8_t> image;  // a read-back of the render texture, RGBA
@@ -149,6 +154,17 @@ void planJobs(Measurement& m) {
   }
 }
 
+RgbImage rgbImageOf(const std::vector<ReferencePixel>& reference) {
+  RgbImage image;
+  image.width = imageSize;
+  image.height = imageSize;
+  image.rgb.reserve(reference.size() * 3);
+  for (const ReferencePixel& pixel : reference) {
+    image.rgb.insert(image.rgb.end(), std::begin(pixel.rgb), std::end(pixel.rgb));
+  }
+  return image;
+}
+
 void makeReference(Measurement& m, int step) {
   const int space = step / referencesPerSpace;
   const int index = step % referencesPerSpace;
@@ -167,13 +183,18 @@ void makeReference(Measurement& m, int step) {
       index == 0 ? m.patternReference[space] : m.sceneReferences[space][index - 1];
   reference = supersampledReference(imageSize, subject.draw, subject.context, linearLight);
   if (reference.empty()) m.report.referenceMade = false;
-  if (index != 0 || !m.report.referenceMade) return;
+  if (!m.report.referenceMade) return;
+  if (index != 0) {
+    m.sceneImages[space][index - 1] = rgbImageOf(reference);
+    return;
+  }
   if (m.exactCoverage.empty()) {
     m.exactCoverage = exactPatternCoverage(imageSize);
     m.report.exactPartialPixels = static_cast<int>(
         std::count_if(m.exactCoverage.begin(), m.exactCoverage.end(), partlyCovered));
   }
   m.exactPattern[space] = patternImage(m.exactCoverage, m.exactCoverage, linearLight);
+  m.patternImages[space] = rgbImageOf(m.exactPattern[space]);
   m.report.supersampledReferenceRms[space] =
       referenceDifference(m.exactPattern[space], reference, linearLight);
 }
@@ -225,6 +246,9 @@ void measureErrors(Measurement& m, ModeFigures& figures, const AaDestination& de
   figures.pattern =
       patternError(m.image.data(), 4, m.exactPattern[space], imageSize, figures.linearLight);
   predict(m, figures);
+  const RgbImage pattern = rgbImageFromBytes(m.image.data(), 4, imageSize, imageSize);
+  figures.patternSsim = meanSsim(pattern, m.patternImages[space]);
+  figures.patternFlip = meanFlip(pattern, m.patternImages[space], m.pixelsPerDegree);
   double sum = 0.0;
   for (int turnIndex = 0; turnIndex < sceneTurnCount; ++turnIndex) {
     const ModelTurn turn = modelTurnAt(sceneMeasurementTurns[turnIndex]);
@@ -232,6 +256,10 @@ void measureErrors(Measurement& m, ModeFigures& figures, const AaDestination& de
     readImage(destination.framebuffer, m.image.data());
     sum += edgeError(m.image.data(), 4, m.sceneReferences[space][turnIndex], imageSize,
                      figures.linearLight);
+    const RgbImage scene = rgbImageFromBytes(m.image.data(), 4, imageSize, imageSize);
+    const RgbImage& reference = m.sceneImages[space][turnIndex];
+    figures.sceneSsim += meanSsim(scene, reference) / sceneTurnCount;
+    figures.sceneFlip += meanFlip(scene, reference, m.pixelsPerDegree) / sceneTurnCount;
   }
   figures.sceneRms = sum / sceneTurnCount;
 }
@@ -344,6 +372,10 @@ void finish(Measurement& m) {
   for (auto& space : m.sceneReferences) {
     for (auto& reference : space) reference = {};
   }
+  for (auto& image : m.patternImages) image = {};
+  for (auto& space : m.sceneImages) {
+    for (auto& image : space) image = {};
+  }
   m.image = {};
   m.running = false;
 }
@@ -355,6 +387,7 @@ void startModeMeasurement(int passesPerMode, std::vector<MsaaSampleOffsets> msaa
   m = Measurement{};
   m.running = true;
   m.msaaOffsets = std::move(msaaOffsets);
+  m.pixelsPerDegree = flipPixelsPerDegree();
   ModeMeasurementReport& report = m.report;
   report.vendor = glString(GL_VENDOR);
   report.renderer = glString(GL_RENDERER);
@@ -438,6 +471,7 @@ nlohmann::ordered_json modeMeasurementJson(const ModeMeasurementReport& report,
   document["pattern_partial_pixels"] = report.exactPartialPixels;
   document["coverage_epsilon"] = coverageEpsilon;
   document["reference_samples_per_pixel"] = referenceBlockSize * referenceBlockSize;
+  document["flip_pixels_per_degree"] = flipPixelsPerDegree();
   document["passes_per_mode"] = report.passesPerMode;
   document["timer_queries"] = report.timerQueries;
   document["reference_made"] = report.referenceMade;
@@ -481,6 +515,10 @@ nlohmann::ordered_json modeMeasurementJson(const ModeMeasurementReport& report,
     row["predicted_largest_steps"] = predicted ? Json(figures.prediction.largestSteps) : Json();
     row["predicted_rms"] = predicted ? Json(figures.predictionRms) : Json();
     row["scene_rms"] = measured(figures.sceneRms);
+    row["pattern_ssim"] = measured(figures.patternSsim);
+    row["pattern_flip"] = measured(figures.patternFlip);
+    row["scene_ssim"] = measured(figures.sceneSsim);
+    row["scene_flip"] = measured(figures.sceneFlip);
     modes.push_back(std::move(row));
   }
   document["modes"] = std::move(modes);
@@ -503,7 +541,7 @@ void printModeMeasurement(const ModeMeasurementReport& report, std::ostream& out
       << referenceBlockSize << " x " << referenceBlockSize
       << " supersampled reference), RGB in 0 to 1,\neach mode in gamma and in linear light; "
          "predicted: pixels more than a step off the image\nits own samples predict, and the "
-         "largest step:\n";
+         "largest step; SSIM and FLIP's mean of the pattern, then of the scene:\n";
   if (!report.referenceMade) {
     out << "  (the driver takes no " << imageSize * referenceBlockSize << " x "
         << imageSize * referenceBlockSize << " target: errors not measured)\n";
@@ -526,9 +564,9 @@ void printModeMeasurement(const ModeMeasurementReport& report, std::ostream& out
     out << "\n";
   }
   std::snprintf(line, sizeof line,
-                "  %-24s %-6s %4s %8s %8s %9s %9s %7s %6s %5s %7s %9s %9s\n", "mode", "space",
-                "spp", "CPU ms", "GPU ms", "done ms", "pattern", "bound", "holds", "solid",
-                "PSNR dB", "scene", "predicted");
+                "  %-24s %-6s %4s %8s %8s %9s %9s %7s %6s %5s %7s %9s %9s %6s %6s %6s %6s\n",
+                "mode", "space", "spp", "CPU ms", "GPU ms", "done ms", "pattern", "bound", "holds",
+                "solid", "PSNR dB", "scene", "predicted", "SSIM", "FLIP", "SSIM", "FLIP");
   out << line;
   for (const ModeFigures& figures : report.modes) {
     char gpu[16] = "-";
@@ -543,10 +581,12 @@ void printModeMeasurement(const ModeMeasurementReport& report, std::ostream& out
       }
       std::snprintf(
           line, sizeof line,
-          "  %-24s %-6s %4d %8.3f %8s %9.3f %9.4f %7.3f %6s %5d %7.2f %9.4f %9s\n", name.c_str(),
-          space, figures.samplesPerPixel, figures.cpuMs, gpu, figures.completeMs,
+          "  %-24s %-6s %4d %8.3f %8s %9.3f %9.4f %7.3f %6s %5d %7.2f %9.4f %9s %6.4f %6.4f "
+          "%6.4f %6.4f\n",
+          name.c_str(), space, figures.samplesPerPixel, figures.cpuMs, gpu, figures.completeMs,
           figures.pattern.partialRms, figures.patternBound, figures.withinBound() ? "yes" : "no",
-          figures.pattern.solidLargestSteps, figures.pattern.psnrDb, figures.sceneRms, predicted);
+          figures.pattern.solidLargestSteps, figures.pattern.psnrDb, figures.sceneRms, predicted,
+          figures.patternSsim, figures.patternFlip, figures.sceneSsim, figures.sceneFlip);
     } else {
       std::snprintf(line, sizeof line, "  %-24s %-6s %4d %8.3f %8s %9.3f %9s %7.3f\n",
                     name.c_str(), space, figures.samplesPerPixel, figures.cpuMs, gpu, figures.completeMs, "-",

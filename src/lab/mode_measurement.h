@@ -41,6 +41,13 @@ struct ModeFigures {
   // The mean over the scene's turns of the edge error where the model meets the
   // background; -1 where the reference could not be made.
   double sceneRms = -1.0;
+  // The field's image measures against the same references, over the whole image as
+  // displayed (lab/image_quality.h): SSIM (1 is the reference) and FLIP's mean (0 is),
+  // the scene's the mean over its turns.
+  double patternSsim = 0.0;
+  double patternFlip = 0.0;
+  double sceneSsim = 0.0;
+  double sceneFlip = 0.0;
 
   bool withinBound() const { return pattern.partialRms <= patternBound; }
 };
