@@ -143,8 +143,9 @@ TEST_F(ModeMeasurementTest, ThePatternIsMeasuredAgainstItsExactCoverage) {
 
 // Every mode that averages its samples draws what its samples predict, but for a few
 // pixels whose samples lie on an edge; each bound is the one of its own samples per pixel.
-// fxaa has no grid: it is held to its own figures here, within 0.005 RMS and 15 steps.
-TEST_F(ModeMeasurementTest, EachAveragingModeDrawsWhatItsOwnSamplesPredict) {
+// fxaa has no grid: it is held to its own figures here, within 0.005 RMS and 15 steps;
+// the pattern is all full contrast, so only the scene shows what its thresholds pass.
+TEST_F(ModeMeasurementTest, EachAveragingModeDrawsWhatItsSamplesPredictAndFxaaItsOwnFigures) {
   ASSERT_TRUE(report().referenceMade);
   const int onePercent = imageSize * imageSize / 100;
   for (const char* name : {"off", "msaa", "msaa-sample-shading", "ssaa2", "ssaa3", "ssaa4"}) {
@@ -168,14 +169,16 @@ TEST_F(ModeMeasurementTest, EachAveragingModeDrawsWhatItsOwnSamplesPredict) {
     bool linearLight;
     double rms;
     int solidSteps;
+    double sceneRms;
   };
-  for (const Fxaa& c : {Fxaa{false, 0.1299, 105}, Fxaa{true, 0.1306, 172}}) {
+  for (const Fxaa& c : {Fxaa{false, 0.1299, 105, 0.0931}, Fxaa{true, 0.1306, 172, 0.1169}}) {
     const ModeFigures* fxaa = row(aaFxaa, 0, c.linearLight);
     ASSERT_NE(fxaa, nullptr);
     SCOPED_TRACE(colourSpaceName(c.linearLight));
     EXPECT_FALSE(fxaa->hasPrediction);
     EXPECT_NEAR(fxaa->pattern.partialRms, c.rms, 0.005);
     EXPECT_NEAR(fxaa->pattern.solidLargestSteps, c.solidSteps, 15);
+    EXPECT_NEAR(fxaa->sceneRms, c.sceneRms, 0.005);
   }
 }
 
