@@ -47,8 +47,14 @@ struct Job {
   int mode;
   int msaaSamples;  // asked of the stand-in framebuffer; 0 for a mode without one
   bool linearLight;
-  GLuint query = 0;
   int row = -1;  // into the report's modes, once measured
+  // Where it draws, its stand-in multisample framebuffer kept for the rounds.
+  AaDestination destination{};
+  GLuint standIn = 0;
+  GLuint renderbuffers[2] = {};
+  // Per round: its query (0 once read), and its times; GPU -1 until answered.
+  std::vector<GLuint> queries;
+  std::vector<double> cpuMs, completeMs, gpuMs;
 };
 
 // What the program had before, put back at the end. Not the lab's modes nor whether it is
@@ -136,6 +142,14 @@ void prepareLinearLight(Measurement& m) {
   }
 }
 
+Job newJob(int mode, int msaaSamples, bool linearLight) {
+  Job job{};
+  job.mode = mode;
+  job.msaaSamples = msaaSamples;
+  job.linearLight = linearLight;
+  return job;
+}
+
 void planJobs(Measurement& m) {
   const std::vector<int> counts = grantedCounts();
   for (const bool linearLight : {false, true}) {
@@ -146,10 +160,10 @@ void planJobs(Measurement& m) {
         continue;
       }
       if (!aaModes[mode].multisampled) {
-        m.jobs.push_back({mode, 0, linearLight, 0, -1});
+        m.jobs.push_back(newJob(mode, 0, linearLight));
         continue;
       }
-      for (int samples : counts) m.jobs.push_back({mode, samples, linearLight, 0, -1});
+      for (int samples : counts) m.jobs.push_back(newJob(mode, samples, linearLight));
     }
   }
 }
@@ -264,40 +278,84 @@ void measureErrors(Measurement& m, ModeFigures& figures, const AaDestination& de
   figures.sceneRms = sum / sceneTurnCount;
 }
 
-// The passes of the timed turn, each to glFinish; one query spans them all.
-void timePasses(Measurement& m, Job& job, ModeFigures& figures,
-                const AaDestination& destination) {
+// One timed pass of the timed turn, to glFinish, its query around it. A desktop GL has the
+// query's result once the work is done; WebGL only after the frame, whatever is finished.
+void timePass(const Measurement& m, Job& job, int round) {
   const LabEntryPoints& gl = labEntryPoints;
   const ModelTurn turn = modelTurnAt(timedTurnSeconds);
   const AaSubject model = modelSubject(turn);
-  for (int pass = 0; pass < warmUpPasses; ++pass) renderModePassInto(job.mode, model, destination);
-  glFinish();
+  GLuint& query = job.queries[static_cast<std::size_t>(round)];
   if (m.report.timerQueries) {
-    gl.glGenQueries(1, &job.query);
-    gl.glBeginQuery(GL_TIME_ELAPSED, job.query);
+    gl.glGenQueries(1, &query);
+    gl.glBeginQuery(GL_TIME_ELAPSED, query);
   }
   Stopwatch issue;
   Stopwatch complete;
-  double cpuMs = 0.0;
-  double completeMs = 0.0;
-  for (int pass = 0; pass < m.report.passesPerMode; ++pass) {
-    issue.start();
-    complete.start();
-    renderModePassInto(job.mode, model, destination);
-    issue.stop();
-    glFinish();
-    complete.stop();
-    cpuMs += issue.elapsedMilliseconds();
-    completeMs += complete.elapsedMilliseconds();
+  issue.start();
+  complete.start();
+  renderModePassInto(job.mode, model, job.destination);
+  issue.stop();
+  if (m.report.timerQueries) gl.glEndQuery(GL_TIME_ELAPSED);
+  glFinish();
+  complete.stop();
+  job.cpuMs[static_cast<std::size_t>(round)] = issue.elapsedMilliseconds();
+  job.completeMs[static_cast<std::size_t>(round)] = complete.elapsedMilliseconds();
+}
+
+// A round: every measured mode once, starting one further along the list each round.
+void timeRound(Measurement& m, int round) {
+  const std::size_t count = m.jobs.size();
+  for (std::size_t index = 0; index < count; ++index) {
+    Job& job = m.jobs[(index + static_cast<std::size_t>(round)) % count];
+    if (job.row >= 0) timePass(m, job, round);
   }
-  if (m.report.timerQueries) {
-    gl.glEndQuery(GL_TIME_ELAPSED);
-    // A desktop GL has the result once the query has ended and the work is done; WebGL
-    // only after the frame, whatever is finished.
-    glFinish();
+}
+
+// The median and quartiles, linearly between the sorted values.
+TimeSpread spreadOf(std::vector<double> values) {
+  if (values.empty()) return {};
+  std::sort(values.begin(), values.end());
+  const auto at = [&](double share) {
+    const double place = share * static_cast<double>(values.size() - 1);
+    const auto below = static_cast<std::size_t>(place);
+    const std::size_t above = std::min(below + 1, values.size() - 1);
+    return values[below] + (place - static_cast<double>(below)) * (values[above] - values[below]);
+  };
+  return {at(0.5), at(0.25), at(0.75)};
+}
+
+// Each row's times from its rounds; its ratio to off's of the same rounds and space.
+void summariseTimes(Measurement& m) {
+  const Job* offs[2] = {nullptr, nullptr};
+  for (const Job& job : m.jobs) {
+    if (job.mode == aaOff && job.row >= 0) offs[job.linearLight ? 1 : 0] = &job;
   }
-  figures.cpuMs = cpuMs / m.report.passesPerMode;
-  figures.completeMs = completeMs / m.report.passesPerMode;
+  for (const Job& job : m.jobs) {
+    if (job.row < 0) continue;
+    ModeFigures& figures = m.report.modes[static_cast<std::size_t>(job.row)];
+    figures.cpu = spreadOf(job.cpuMs);
+    figures.complete = spreadOf(job.completeMs);
+    figures.cpuMs = figures.cpu.median;
+    figures.completeMs = figures.complete.median;
+    const bool gpuTimed =
+        std::all_of(job.gpuMs.begin(), job.gpuMs.end(), [](double ms) { return ms >= 0.0; });
+    if (gpuTimed && !job.gpuMs.empty()) {
+      figures.gpu = spreadOf(job.gpuMs);
+      figures.gpuMs = figures.gpu.median;
+    }
+    const Job* off = offs[job.linearLight ? 1 : 0];
+    if (off == nullptr) continue;
+    const bool offGpuTimed =
+        std::all_of(off->gpuMs.begin(), off->gpuMs.end(), [](double ms) { return ms >= 0.0; });
+    const bool byGpu = gpuTimed && offGpuTimed;
+    std::vector<double> ratios;
+    for (std::size_t round = 0; round < job.completeMs.size(); ++round) {
+      const double mine = byGpu ? job.gpuMs[round] : job.completeMs[round];
+      const double offMs = byGpu ? off->gpuMs[round] : off->completeMs[round];
+      if (offMs > 0.0) ratios.push_back(mine / offMs);
+    }
+    figures.ratioToOff = spreadOf(ratios);
+  }
 }
 
 void measureJob(Measurement& m, Job& job) {
@@ -326,11 +384,24 @@ void measureJob(Measurement& m, Job& job) {
     figures.msaaSamples = granted;
     destination.multisampleFramebuffer = standIn;
   }
+  job.standIn = standIn;
+  job.renderbuffers[0] = renderbuffers[0];
+  job.renderbuffers[1] = renderbuffers[1];
+  job.destination = destination;
   figures.samplesPerPixel = aaSamplesPerPixel(job.mode, figures.msaaSamples);
   figures.patternBound = edgeErrorBound(figures.samplesPerPixel);
   if (m.report.referenceMade) measureErrors(m, figures, destination);
-  timePasses(m, job, figures, destination);
-  if (standIn != 0) deleteMultisampleFramebuffer(standIn, renderbuffers);
+  // Warmed up for the rounds.
+  const ModelTurn turn = modelTurnAt(timedTurnSeconds);
+  for (int pass = 0; pass < warmUpPasses; ++pass) {
+    renderModePassInto(job.mode, modelSubject(turn), destination);
+  }
+  glFinish();
+  const auto rounds = static_cast<std::size_t>(m.report.passesPerMode);
+  job.queries.assign(rounds, 0);
+  job.cpuMs.assign(rounds, 0.0);
+  job.completeMs.assign(rounds, 0.0);
+  job.gpuMs.assign(rounds, -1.0);
   job.row = static_cast<int>(m.report.modes.size());
   m.report.modes.push_back(figures);
 }
@@ -340,17 +411,17 @@ bool collectQueries(Measurement& m) {
   const LabEntryPoints& gl = labEntryPoints;
   bool waiting = false;
   for (Job& job : m.jobs) {
-    if (job.query == 0) continue;
-    GLuint nanoseconds = 0;
-    if (!readTimerQuery(job.query, nanoseconds)) {
-      waiting = true;
-      continue;
-    }
-    gl.glDeleteQueries(1, &job.query);
-    job.query = 0;
-    if (job.row >= 0) {
-      m.report.modes[static_cast<std::size_t>(job.row)].gpuMs =
-          nanoseconds * 1e-6 / m.report.passesPerMode;
+    for (std::size_t round = 0; round < job.queries.size(); ++round) {
+      GLuint& query = job.queries[round];
+      if (query == 0) continue;
+      GLuint nanoseconds = 0;
+      if (!readTimerQuery(query, nanoseconds)) {
+        waiting = true;
+        continue;
+      }
+      gl.glDeleteQueries(1, &query);
+      query = 0;
+      job.gpuMs[round] = nanoseconds * 1e-6;
     }
   }
   return !waiting;
@@ -358,13 +429,19 @@ bool collectQueries(Measurement& m) {
 
 void giveUpQueries(Measurement& m) {
   for (Job& job : m.jobs) {
-    if (job.query == 0) continue;
-    labEntryPoints.glDeleteQueries(1, &job.query);
-    job.query = 0;
+    for (GLuint& query : job.queries) {
+      if (query == 0) continue;
+      labEntryPoints.glDeleteQueries(1, &query);
+      query = 0;
+    }
   }
 }
 
 void finish(Measurement& m) {
+  for (Job& job : m.jobs) {
+    if (job.standIn != 0) deleteMultisampleFramebuffer(job.standIn, job.renderbuffers);
+    job.standIn = 0;
+  }
   appState.drawMode = m.saved.drawMode;
   releaseEdgePattern();
   releaseAaTarget(m.linearTexture);
@@ -416,8 +493,11 @@ bool stepModeMeasurement() {
     makeReference(m, step);
   } else if (step < referenceSteps + static_cast<int>(m.jobs.size())) {
     measureJob(m, m.jobs[static_cast<std::size_t>(step - referenceSteps)]);
+  } else if (step < referenceSteps + static_cast<int>(m.jobs.size()) + m.report.passesPerMode) {
+    timeRound(m, step - referenceSteps - static_cast<int>(m.jobs.size()));
   } else if (collectQueries(m) || ++m.queryWaits > mostQueryWaits) {
     giveUpQueries(m);
+    summariseTimes(m);
     finish(m);
   }
   extensionEntryPoints.glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -435,7 +515,8 @@ int modeMeasurementStepsDone() { return measurement.stepsDone; }
 
 int modeMeasurementStepCount() {
   const Measurement& m = measurement;
-  return referenceSteps + static_cast<int>(m.jobs.size()) + 1 + m.queryWaits;
+  return referenceSteps + static_cast<int>(m.jobs.size()) + m.report.passesPerMode + 1 +
+         m.queryWaits;
 }
 
 const ModeMeasurementReport& modeMeasurementReport() { return measurement.report; }
@@ -473,6 +554,9 @@ nlohmann::ordered_json modeMeasurementJson(const ModeMeasurementReport& report,
   document["reference_samples_per_pixel"] = referenceBlockSize * referenceBlockSize;
   document["flip_pixels_per_degree"] = flipPixelsPerDegree();
   document["passes_per_mode"] = report.passesPerMode;
+  document["timing"] =
+      "one pass of every mode a round, the order rotated each round; each time the median of "
+      "its rounds, each spread their interquartile range";
   document["timer_queries"] = report.timerQueries;
   document["reference_made"] = report.referenceMade;
   document["linear_light_measured"] = report.linearLightMeasured;
@@ -504,6 +588,12 @@ nlohmann::ordered_json modeMeasurementJson(const ModeMeasurementReport& report,
     row["cpu_ms"] = figures.cpuMs;
     row["gpu_ms"] = figures.gpuMs >= 0.0 ? Json(figures.gpuMs) : Json();
     row["complete_ms"] = figures.completeMs;
+    const auto spread = [](const TimeSpread& times) { return Json::array({times.low, times.high}); };
+    row["cpu_ms_spread"] = spread(figures.cpu);
+    row["gpu_ms_spread"] = figures.gpuMs >= 0.0 ? spread(figures.gpu) : Json();
+    row["complete_ms_spread"] = spread(figures.complete);
+    row["ratio_to_off"] = figures.ratioToOff.median;
+    row["ratio_to_off_spread"] = spread(figures.ratioToOff);
     row["pattern_partial_pixels"] = figures.pattern.partialPixels;
     row["pattern_rms"] = measured(figures.pattern.partialRms);
     row["pattern_bound"] = figures.patternBound;
@@ -536,8 +626,10 @@ nlohmann::ordered_json modeMeasurementJson(const ModeMeasurementReport& report,
 
 void printModeMeasurement(const ModeMeasurementReport& report, std::ostream& out) {
   out << "Every anti-aliasing mode on " << report.renderer << " (" << report.version << "), "
-      << report.passesPerMode << " timed passes each into the " << imageSize << " x " << imageSize
-      << " texture;\nedge errors against the pattern's exact coverage (the scene's against a "
+      << report.passesPerMode << " rounds of a timed pass each into the " << imageSize << " x "
+      << imageSize
+      << " texture\n(medians; GPU the interquartile range beside it, x off the ratio to off's "
+         "time in the same rounds);\nedge errors against the pattern's exact coverage (the scene's against a "
       << referenceBlockSize << " x " << referenceBlockSize
       << " supersampled reference), RGB in 0 to 1,\neach mode in gamma and in linear light; "
          "predicted: pixels more than a step off the image\nits own samples predict, and the "
@@ -564,13 +656,19 @@ void printModeMeasurement(const ModeMeasurementReport& report, std::ostream& out
     out << "\n";
   }
   std::snprintf(line, sizeof line,
-                "  %-24s %-6s %4s %8s %8s %9s %9s %7s %6s %5s %7s %9s %9s %6s %6s %6s %6s\n",
-                "mode", "space", "spp", "CPU ms", "GPU ms", "done ms", "pattern", "bound", "holds",
-                "solid", "PSNR dB", "scene", "predicted", "SSIM", "FLIP", "SSIM", "FLIP");
+                "  %-24s %-6s %4s %8s %8s %13s %9s %6s %9s %7s %6s %5s %7s %9s %9s %6s %6s %6s "
+                "%6s\n",
+                "mode", "space", "spp", "CPU ms", "GPU ms", "GPU IQR", "done ms", "x off", "pattern",
+                "bound", "holds", "solid", "PSNR dB", "scene", "predicted", "SSIM", "FLIP", "SSIM",
+                "FLIP");
   out << line;
   for (const ModeFigures& figures : report.modes) {
     char gpu[16] = "-";
-    if (figures.gpuMs >= 0.0) std::snprintf(gpu, sizeof gpu, "%8.3f", figures.gpuMs);
+    char gpuSpread[32] = "-";
+    if (figures.gpuMs >= 0.0) {
+      std::snprintf(gpu, sizeof gpu, "%8.3f", figures.gpuMs);
+      std::snprintf(gpuSpread, sizeof gpuSpread, "%.3f-%.3f", figures.gpu.low, figures.gpu.high);
+    }
     const std::string name = modeFiguresName(figures);
     const char* space = colourSpaceName(figures.linearLight);
     if (report.referenceMade) {
@@ -581,16 +679,17 @@ void printModeMeasurement(const ModeMeasurementReport& report, std::ostream& out
       }
       std::snprintf(
           line, sizeof line,
-          "  %-24s %-6s %4d %8.3f %8s %9.3f %9.4f %7.3f %6s %5d %7.2f %9.4f %9s %6.4f %6.4f "
-          "%6.4f %6.4f\n",
-          name.c_str(), space, figures.samplesPerPixel, figures.cpuMs, gpu, figures.completeMs,
+          "  %-24s %-6s %4d %8.3f %8s %13s %9.3f %6.2f %9.4f %7.3f %6s %5d %7.2f %9.4f %9s %6.4f "
+          "%6.4f %6.4f %6.4f\n",
+          name.c_str(), space, figures.samplesPerPixel, figures.cpuMs, gpu, gpuSpread,
+          figures.completeMs, figures.ratioToOff.median,
           figures.pattern.partialRms, figures.patternBound, figures.withinBound() ? "yes" : "no",
           figures.pattern.solidLargestSteps, figures.pattern.psnrDb, figures.sceneRms, predicted,
           figures.patternSsim, figures.patternFlip, figures.sceneSsim, figures.sceneFlip);
     } else {
-      std::snprintf(line, sizeof line, "  %-24s %-6s %4d %8.3f %8s %9.3f %9s %7.3f\n",
-                    name.c_str(), space, figures.samplesPerPixel, figures.cpuMs, gpu, figures.completeMs, "-",
-                    figures.patternBound);
+      std::snprintf(line, sizeof line, "  %-24s %-6s %4d %8.3f %8s %13s %9.3f %6.2f %9s %7.3f\n",
+                    name.c_str(), space, figures.samplesPerPixel, figures.cpuMs, gpu, gpuSpread,
+                    figures.completeMs, figures.ratioToOff.median, "-", figures.patternBound);
     }
     out << line;
   }

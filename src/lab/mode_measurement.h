@@ -8,7 +8,9 @@
 //
 // The work comes in steps, so that a page can run one an animation frame: WebGL gives a
 // timer query's result only after the frame that ended the query, so the GPU times come
-// in at the last steps.
+// in at the last steps. Times are taken in rounds, a pass of every mode a round in an
+// order rotated each round, so that what the machine does meanwhile falls on every mode
+// alike; each is the median of its rounds with their interquartile range.
 #pragma once
 
 #include <nlohmann/json_fwd.hpp>
@@ -19,6 +21,13 @@
 #include "lab/edge_metrics.h"
 #include "lab/exact_pattern.h"
 
+// A time over the measurement's rounds: the median and the interquartile range.
+struct TimeSpread {
+  double median = 0.0;
+  double low = 0.0;   // the first quartile
+  double high = 0.0;  // the third
+};
+
 struct ModeFigures {
   int mode = 0;         // into aaModes
   int msaaSamples = 0;  // the count granted, for an msaa mode; 0 for the others
@@ -26,9 +35,15 @@ struct ModeFigures {
   // else in gamma, the encoded values.
   bool linearLight = false;
   int samplesPerPixel = 1;
+  // One pass per round, the rounds interleaved (every mode once a round, the order
+  // rotated each round): the medians, and beside them the spreads.
   double cpuMs = 0.0;
   double gpuMs = -1.0;  // -1 without a timer query's result
   double completeMs = 0.0;
+  TimeSpread cpu, gpu, complete;
+  // Round by round, the time (GPU where every round has one, else complete) over off's
+  // in the same round and colour space.
+  TimeSpread ratioToOff;
   // Against the pattern's exact reference, partly covered as exact coverage says.
   PatternError pattern;
   double patternBound = 0.0;  // edgeErrorBound(samplesPerPixel)
@@ -60,7 +75,7 @@ struct UnmeasuredMode {
 
 struct ModeMeasurementReport {
   std::string vendor, renderer, version;
-  int passesPerMode = 0;
+  int passesPerMode = 0;  // the rounds: one timed pass of each mode a round
   bool timerQueries = false;
   // False when the driver takes no target of the reference's size: errors are then not
   // measured (patternBound stays, partialPixels 0, sceneRms -1).

@@ -103,6 +103,10 @@ TEST(BenchModesTest, WritesEveryModeAtEveryGrantedCountValidAgainstItsSchema) {
     EXPECT_EQ(figures.at("msaa_samples"), row.msaaSamples);
     EXPECT_EQ(figures.at("samples_per_pixel"), row.samplesPerPixel);
     EXPECT_TRUE(figures.at("gpu_ms").is_number());
+    EXPECT_EQ(figures.at("gpu_ms_spread").size(), 2u);
+    if (row.mode == std::string("off")) {
+      EXPECT_EQ(figures.at("ratio_to_off"), 1.0);
+    }
     // Against exact coverage; the msaa rows at the positions the probe measured.
     EXPECT_EQ(figures.at("pattern_partial_pixels"), 8040);
     EXPECT_NEAR(figures.at("pattern_bound").get<double>(),

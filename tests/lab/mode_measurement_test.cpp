@@ -195,6 +195,26 @@ TEST_F(ModeMeasurementTest, SampleShadingBringsTheScenesErrorBelowMsaasAtTheSame
   }
 }
 
+// What the times are, not how long they take: medians inside their quartiles, and off's
+// ratio to itself in every round exactly 1.
+TEST_F(ModeMeasurementTest, TimesAreMediansOfTheRoundsWithTheirSpreadAndARatioToOff) {
+  ASSERT_TRUE(report().timerQueries);
+  for (const ModeFigures& figures : report().modes) {
+    SCOPED_TRACE(modeFiguresName(figures) + " " + colourSpaceName(figures.linearLight));
+    for (const TimeSpread* spread :
+         {&figures.cpu, &figures.gpu, &figures.complete, &figures.ratioToOff}) {
+      EXPECT_GT(spread->low, 0.0);
+      EXPECT_LE(spread->low, spread->median);
+      EXPECT_LE(spread->median, spread->high);
+    }
+    EXPECT_EQ(figures.gpuMs, figures.gpu.median);
+    EXPECT_EQ(figures.completeMs, figures.complete.median);
+    if (figures.mode != aaOff) continue;
+    EXPECT_EQ(figures.ratioToOff.low, 1.0);
+    EXPECT_EQ(figures.ratioToOff.high, 1.0);
+  }
+}
+
 TEST_F(ModeMeasurementTest, EveryModesSceneErrorLiesBetweenOffsAndTheReferencesAndSsaa4BeatsMsaa) {
   ASSERT_TRUE(report().referenceMade);
   for (const bool linearLight : {false, true}) {
