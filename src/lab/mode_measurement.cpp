@@ -592,8 +592,10 @@ nlohmann::ordered_json modeMeasurementJson(const ModeMeasurementReport& report,
     row["cpu_ms_spread"] = spread(figures.cpu);
     row["gpu_ms_spread"] = figures.gpuMs >= 0.0 ? spread(figures.gpu) : Json();
     row["complete_ms_spread"] = spread(figures.complete);
-    row["ratio_to_off"] = figures.ratioToOff.median;
-    row["ratio_to_off_spread"] = spread(figures.ratioToOff);
+    // None where off's time reads 0 (a browser's coarse clock).
+    const bool ratio = figures.ratioToOff.median > 0.0;
+    row["ratio_to_off"] = ratio ? Json(figures.ratioToOff.median) : Json();
+    row["ratio_to_off_spread"] = ratio ? spread(figures.ratioToOff) : Json();
     row["pattern_partial_pixels"] = figures.pattern.partialPixels;
     row["pattern_rms"] = measured(figures.pattern.partialRms);
     row["pattern_bound"] = figures.patternBound;
