@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "core_window.h"
+#include "mode_images.h"
 #include "gl/driver_caps.h"
 #include "lab/lab.h"
 #include "lab/mode_measurement.h"
@@ -56,7 +57,8 @@ std::vector<MsaaSampleOffsets> measuredSampleOffsets() {
 
 }  // namespace
 
-bool printAllModes(std::ostream& out, int passesPerMode, const std::string& jsonPath) {
+bool printAllModes(std::ostream& out, int passesPerMode, const std::string& jsonPath,
+                   const std::string& dumpFolder) {
   std::vector<MsaaSampleOffsets> offsets = measuredSampleOffsets();
   const CoreWindow core;
   if (!core.built()) {
@@ -67,7 +69,7 @@ bool printAllModes(std::ostream& out, int passesPerMode, const std::string& json
   DriverCaps caps;
   caps.collectIndexed();
   createLab(desktopAaDriver(caps));
-  const ModeMeasurementReport& report = measureAllModes(passesPerMode, std::move(offsets));
+  const ModeMeasurementReport& report = measureAllModes(passesPerMode, std::move(offsets), !dumpFolder.empty());
   out << "\n";
   printModeMeasurement(report, out);
   std::string problem;
@@ -79,6 +81,13 @@ bool printAllModes(std::ostream& out, int passesPerMode, const std::string& json
   if (!problem.empty()) {
     std::cerr << "msaa-cube-bench: --json: " << problem << std::endl;
     return false;
+  }
+  if (!dumpFolder.empty()) {
+    const std::string dumped = writeModeImages(report, dumpFolder, out);
+    if (!dumped.empty()) {
+      std::cerr << "msaa-cube-bench: --dump: " << dumped << std::endl;
+      return false;
+    }
   }
   if (!jsonPath.empty()) out << "\nThe figures written into " << jsonPath << "." << std::endl;
   return true;

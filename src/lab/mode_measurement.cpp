@@ -76,6 +76,7 @@ struct Measurement {
   RgbImage patternImages[2];
   RgbImage sceneImages[2][sceneTurnCount];
   double pixelsPerDegree = 0.0;
+  bool keepImages = false;
   std::vector<ReferencePixel> sceneReferences[2][sceneTurnCount];
   AaTarget linearTexture;  // linear light's render texture
   std::vector<std::uint8_t> image;  // a read-back of the render texture, RGBA
@@ -208,6 +209,7 @@ void makeReference(Measurement& m, int step) {
         std::count_if(m.exactCoverage.begin(), m.exactCoverage.end(), partlyCovered));
   }
   m.exactPattern[space] = patternImage(m.exactCoverage, m.exactCoverage, linearLight);
+  if (m.keepImages) m.report.exactPattern[space] = m.exactPattern[space];
   m.patternImages[space] = rgbImageOf(m.exactPattern[space]);
   m.report.supersampledReferenceRms[space] =
       referenceDifference(m.exactPattern[space], reference, linearLight);
@@ -235,15 +237,16 @@ bool modeSamples(const Measurement& m, const ModeFigures& figures,
   return true;
 }
 
-void predict(const Measurement& m, ModeFigures& figures) {
+std::vector<ReferencePixel> predict(const Measurement& m, ModeFigures& figures) {
   std::vector<SampleOffset> samples;
   figures.hasPrediction = modeSamples(m, figures, samples);
-  if (!figures.hasPrediction) return;
+  if (!figures.hasPrediction) return {};
   const int space = figures.linearLight ? 1 : 0;
   const std::vector<ReferencePixel> predicted = patternImage(
       pointSampledCoverage(imageSize, samples), m.exactCoverage, figures.linearLight);
   figures.prediction = predictionMismatch(m.image.data(), 4, predicted, imageSize);
   figures.predictionRms = referenceDifference(m.exactPattern[space], predicted, figures.linearLight);
+  return predicted;
 }
 
 void readImage(GLuint framebuffer, std::uint8_t* pixels) {
@@ -253,13 +256,18 @@ void readImage(GLuint framebuffer, std::uint8_t* pixels) {
   extensionEntryPoints.glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void measureErrors(Measurement& m, ModeFigures& figures, const AaDestination& destination) {
+void measureErrors(Measurement& m, ModeFigures& figures, const AaDestination& destination,
+                   ModeImages& images) {
   const int space = figures.linearLight ? 1 : 0;
   renderModePassInto(figures.mode, edgePatternSubject(), destination);
   readImage(destination.framebuffer, m.image.data());
   figures.pattern =
       patternError(m.image.data(), 4, m.exactPattern[space], imageSize, figures.linearLight);
-  predict(m, figures);
+  std::vector<ReferencePixel> predicted = predict(m, figures);
+  if (m.keepImages) {
+    images.pattern = m.image;
+    images.predicted = std::move(predicted);
+  }
   const RgbImage pattern = rgbImageFromBytes(m.image.data(), 4, imageSize, imageSize);
   figures.patternSsim = meanSsim(pattern, m.patternImages[space]);
   figures.patternFlip = meanFlip(pattern, m.patternImages[space], m.pixelsPerDegree);
@@ -274,6 +282,10 @@ void measureErrors(Measurement& m, ModeFigures& figures, const AaDestination& de
     const RgbImage& reference = m.sceneImages[space][turnIndex];
     figures.sceneSsim += meanSsim(scene, reference) / sceneTurnCount;
     figures.sceneFlip += meanFlip(scene, reference, m.pixelsPerDegree) / sceneTurnCount;
+    if (m.keepImages && sceneMeasurementTurns[turnIndex] == timedTurnSeconds) {
+      images.scene = m.image;
+      m.report.sceneReference[space] = m.sceneReferences[space][turnIndex];
+    }
   }
   figures.sceneRms = sum / sceneTurnCount;
 }
@@ -390,7 +402,9 @@ void measureJob(Measurement& m, Job& job) {
   job.destination = destination;
   figures.samplesPerPixel = aaSamplesPerPixel(job.mode, figures.msaaSamples);
   figures.patternBound = edgeErrorBound(figures.samplesPerPixel);
-  if (m.report.referenceMade) measureErrors(m, figures, destination);
+  ModeImages images;
+  if (m.report.referenceMade) measureErrors(m, figures, destination, images);
+  if (m.keepImages) m.report.images.push_back(std::move(images));
   // Warmed up for the rounds.
   const ModelTurn turn = modelTurnAt(timedTurnSeconds);
   for (int pass = 0; pass < warmUpPasses; ++pass) {
@@ -459,10 +473,12 @@ void finish(Measurement& m) {
 
 }  // namespace
 
-void startModeMeasurement(int passesPerMode, std::vector<MsaaSampleOffsets> msaaOffsets) {
+void startModeMeasurement(int passesPerMode, std::vector<MsaaSampleOffsets> msaaOffsets,
+                          bool keepImages) {
   Measurement& m = measurement;
   m = Measurement{};
   m.running = true;
+  m.keepImages = keepImages;
   m.msaaOffsets = std::move(msaaOffsets);
   m.pixelsPerDegree = flipPixelsPerDegree();
   ModeMeasurementReport& report = m.report;
@@ -522,8 +538,9 @@ int modeMeasurementStepCount() {
 const ModeMeasurementReport& modeMeasurementReport() { return measurement.report; }
 
 const ModeMeasurementReport& measureAllModes(int passesPerMode,
-                                             std::vector<MsaaSampleOffsets> msaaOffsets) {
-  startModeMeasurement(passesPerMode, std::move(msaaOffsets));
+                                             std::vector<MsaaSampleOffsets> msaaOffsets,
+                                             bool keepImages) {
+  startModeMeasurement(passesPerMode, std::move(msaaOffsets), keepImages);
   while (!stepModeMeasurement()) {
   }
   return modeMeasurementReport();

@@ -13,6 +13,7 @@
 // alike; each is the median of its rounds with their interquartile range.
 #pragma once
 
+#include <cstdint>
 #include <nlohmann/json_fwd.hpp>
 #include <ostream>
 #include <string>
@@ -67,6 +68,14 @@ struct ModeFigures {
   bool withinBound() const { return pattern.partialRms <= patternBound; }
 };
 
+// What a row's figures come from, kept when asked (measureAllModes's keepImages): the
+// pattern and the scene (at the timed turn) as drawn, RGBA rows bottom first, and the
+// pattern its samples predict (empty without a prediction).
+struct ModeImages {
+  std::vector<std::uint8_t> pattern, scene;
+  std::vector<ReferencePixel> predicted;
+};
+
 struct UnmeasuredMode {
   int mode = 0;
   bool linearLight = false;
@@ -90,6 +99,11 @@ struct ModeMeasurementReport {
   std::string linearLightReason;
   // In the lab's order, the gamma rows first.
   std::vector<ModeFigures> modes;
+  // When kept: one per row of modes, and per colour space the pattern's exact reference
+  // and the scene's supersampled one at the timed turn.
+  std::vector<ModeImages> images;
+  std::vector<ReferencePixel> exactPattern[2];
+  std::vector<ReferencePixel> sceneReference[2];
   std::vector<UnmeasuredMode> unmeasured;
 };
 
@@ -108,7 +122,8 @@ struct MsaaSampleOffsets {
 // After createShaderRenderer and createLab, with their context current: builds the edge
 // pattern and finds the granted counts. The program's own state (its sample count and draw
 // mode) is put back when the measurement ends; the lab's modes it does not change.
-void startModeMeasurement(int passesPerMode, std::vector<MsaaSampleOffsets> msaaOffsets = {});
+void startModeMeasurement(int passesPerMode, std::vector<MsaaSampleOffsets> msaaOffsets = {},
+                          bool keepImages = false);
 
 // Does the next piece of work, leaving the window's framebuffer bound; true once every
 // figure is in. The steps after the last mode wait for timer queries, which a few frames
@@ -128,8 +143,10 @@ const ModeMeasurementReport& modeMeasurementReport();
 
 // Runs every step at once: the desktop's way, where glFinish makes the queries' results
 // available at once.
+// With keepImages the report keeps the images (ModeImages) as well.
 const ModeMeasurementReport& measureAllModes(int passesPerMode,
-                                             std::vector<MsaaSampleOffsets> msaaOffsets = {});
+                                             std::vector<MsaaSampleOffsets> msaaOffsets = {},
+                                             bool keepImages = false);
 
 // The colour space as the JSON and the table name it: "linear" or "gamma".
 const char* colourSpaceName(bool linearLight);

@@ -52,11 +52,34 @@ BenchRun runBench(Launch launch) {
 
 TEST(BenchModesTest, WritesEveryModeAtEveryGrantedCountValidAgainstItsSchema) {
   const std::string path = test_support::testOutputPath("bench-modes.json");
-  const BenchRun run = runBench(
-      benchLaunch("bench-modes", {"--modes", "--no-benchmarks", "--passes", "2", "--json", path}));
+  const std::filesystem::path images = test_support::freshTestFolder("bench-modes-images");
+  const BenchRun run = runBench(benchLaunch(
+      "bench-modes", {"--modes", "--no-benchmarks", "--passes", "2", "--json", path, "--dump",
+                      images.string()}));
   ASSERT_TRUE(run.status && run.status->isSuccess()) << run.description;
   EXPECT_EQ(test_support::glErrorLines(run.err), std::vector<std::string>{}) << run.description;
   EXPECT_EQ(completeLines(run.out).back(), "The figures written into " + path + ".");
+
+  // The images, named by what they are: per space the references, per mode and space the
+  // drawn pattern and scene, its difference map, and its prediction where it has a grid.
+  std::vector<std::string> expectedImages;
+  for (const char* space : {"gamma", "linear"}) {
+    expectedImages.push_back(std::string("exact-reference-") + space + ".png");
+    expectedImages.push_back(std::string("scene-reference-") + space + ".png");
+    for (const char* mode :
+         {"off", "msaa-x4", "msaa-sample-shading-x4", "ssaa2", "ssaa3", "ssaa4", "fxaa"}) {
+      const std::string stem = std::string(mode) + "-" + space;
+      for (const char* what : {"-pattern.png", "-scene.png", "-pattern-minus-exact-x4.png"}) {
+        expectedImages.push_back(stem + what);
+      }
+      if (std::string(mode) != "fxaa") expectedImages.push_back(stem + "-predicted.png");
+    }
+  }
+  std::sort(expectedImages.begin(), expectedImages.end());
+  EXPECT_EQ(test_support::namesIn(images), expectedImages);
+  const std::string pngSignature = "\x89PNG\r\n\x1a\n";
+  EXPECT_EQ(test_support::contentsOf((images / "ssaa4-linear-predicted.png").string()).substr(0, 8),
+            pngSignature);
   EXPECT_EQ(test_support::schemaProblems(MSAA_CUBE_MODES_SCHEMA, path), "");
 
   std::ifstream file(path);
@@ -139,6 +162,9 @@ TEST(BenchModesTest, RefusesBadValuesAndPathsInOneLineBeforeMeasuringAndLeavesNo
       {{"--modes", "--json", (folder / "folder.json").string()},
        "--json: '" + (folder / "folder.json").string() + "' is a folder"},
       {{"--json", inFolder + ".json"}, "--json needs --modes"},
+      {{"--dump", folder.string()}, "--dump needs --modes"},
+      {{"--modes", "--dump"}, "--dump needs a value (DIR)"},
+      {{"--modes", "--dump", inFolder}, "--dump: '" + inFolder + "' is not a folder"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.error);
