@@ -3,12 +3,12 @@
 #include <iostream>
 
 #include "core_window.h"
-#include "mode_images.h"
 #include "gl/driver_caps.h"
+#include "gl/entry_points.h"
 #include "lab/lab.h"
 #include "lab/mode_measurement.h"
+#include "mode_images.h"
 #include "output/json_file.h"
-#include "gl/entry_points.h"
 #include "probe/sample_position_measurement.h"
 #include "sample_counts.h"
 
@@ -69,7 +69,8 @@ bool printAllModes(std::ostream& out, int passesPerMode, const std::string& json
   DriverCaps caps;
   caps.collectIndexed();
   createLab(desktopAaDriver(caps));
-  const ModeMeasurementReport& report = measureAllModes(passesPerMode, std::move(offsets), !dumpFolder.empty());
+  const ModeMeasurementReport& report =
+      measureAllModes(passesPerMode, std::move(offsets), !dumpFolder.empty());
   out << "\n";
   printModeMeasurement(report, out);
   std::string problem;

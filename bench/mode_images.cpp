@@ -48,8 +48,8 @@ void putShade(std::uint8_t* rgb, double shade) {
 // The difference of the drawn pattern (RGBA) from the exact reference, of the values its
 // colour space compares, its channels' mean; the legend under it, rows bottom first.
 std::vector<std::uint8_t> differenceMap(const std::vector<std::uint8_t>& drawn,
-                                        const std::vector<ReferencePixel>& exact,
-                                        bool linearLight, int& height) {
+                                        const std::vector<ReferencePixel>& exact, bool linearLight,
+                                        int& height) {
   height = barHeight + tickHeight + legendGap + size;
   std::vector<std::uint8_t> pixels(static_cast<std::size_t>(size) * height * 3, 255);
   // The bar at the bottom, -1/scale at the left to +1/scale at the right.
@@ -121,7 +121,8 @@ std::string writeModeImages(const ModeMeasurementReport& report, const std::stri
     }
   }
   if (!problem.empty()) return problem;
-  out << "\n" << written << " images written into " << folder
+  out << "\n"
+      << written << " images written into " << folder
       << "; in the difference maps white is the exact reference, red lighter and blue darker, "
          "full at +-1/"
       << differenceScale << " (the bar under each, its ticks at -1/" << differenceScale

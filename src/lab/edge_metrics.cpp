@@ -22,8 +22,8 @@ PatternError patternError(const std::uint8_t* pixels, std::size_t bytesPerPixel,
     const ReferencePixel& wanted = reference[index];
     const std::uint8_t* got = pixels + index * bytesPerPixel;
     for (int channel = 0; channel < 3; ++channel) {
-      const double compared =
-          comparedValue(got[channel], linearLight) - comparedValue(wanted.rgb[channel], linearLight);
+      const double compared = comparedValue(got[channel], linearLight) -
+                              comparedValue(wanted.rgb[channel], linearLight);
       wholeSum += compared * compared;
       if (!wanted.mixed) {
         const double difference = got[channel] / 255.0 - wanted.rgb[channel];

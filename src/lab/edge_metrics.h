@@ -34,4 +34,3 @@ struct PatternError {
 PatternError patternError(const std::uint8_t* pixels, std::size_t bytesPerPixel,
                           const std::vector<ReferencePixel>& reference, int imageSize,
                           bool linearLight = false);
-

@@ -171,15 +171,15 @@ std::vector<ReferencePixel> patternImage(const std::vector<double>& coverage,
 }
 
 PredictionMismatch predictionMismatch(const std::uint8_t* pixels, std::size_t bytesPerPixel,
-                                      const std::vector<ReferencePixel>& predicted,
-                                      int imageSize) {
+                                      const std::vector<ReferencePixel>& predicted, int imageSize) {
   PredictionMismatch mismatch;
   const auto count = static_cast<std::size_t>(imageSize) * imageSize;
   for (std::size_t index = 0; index < count; ++index) {
     int largest = 0;
     for (int channel = 0; channel < 3; ++channel) {
       const long wanted = std::lround(predicted[index].rgb[channel] * 255.0);
-      largest = std::max(largest, static_cast<int>(std::labs(pixels[index * bytesPerPixel + channel] - wanted)));
+      largest = std::max(
+          largest, static_cast<int>(std::labs(pixels[index * bytesPerPixel + channel] - wanted)));
     }
     if (largest > 1) ++mismatch.pixelsOff;
     mismatch.largestSteps = std::max(mismatch.largestSteps, largest);

@@ -22,8 +22,8 @@
 #include "gl/renderbuffer.h"
 #include "lab/aa_modes.h"
 #include "lab/edge_pattern_drawing.h"
-#include "lab/lab.h"
 #include "lab/image_quality.h"
+#include "lab/lab.h"
 #include "lab/lab_entry_points.h"
 #include "lab/pass_timer.h"
 #include "lab/supersampled_reference.h"
@@ -78,7 +78,7 @@ struct Measurement {
   double pixelsPerDegree = 0.0;
   bool keepImages = false;
   std::vector<ReferencePixel> sceneReferences[2][sceneTurnCount];
-  AaTarget linearTexture;  // linear light's render texture
+  AaTarget linearTexture;           // linear light's render texture
   std::vector<std::uint8_t> image;  // a read-back of the render texture, RGBA
   Saved saved;
   int stepsDone = 0;
@@ -242,10 +242,11 @@ std::vector<ReferencePixel> predict(const Measurement& m, ModeFigures& figures) 
   figures.hasPrediction = modeSamples(m, figures, samples);
   if (!figures.hasPrediction) return {};
   const int space = figures.linearLight ? 1 : 0;
-  const std::vector<ReferencePixel> predicted = patternImage(
-      pointSampledCoverage(imageSize, samples), m.exactCoverage, figures.linearLight);
+  const std::vector<ReferencePixel> predicted =
+      patternImage(pointSampledCoverage(imageSize, samples), m.exactCoverage, figures.linearLight);
   figures.prediction = predictionMismatch(m.image.data(), 4, predicted, imageSize);
-  figures.predictionRms = referenceDifference(m.exactPattern[space], predicted, figures.linearLight);
+  figures.predictionRms =
+      referenceDifference(m.exactPattern[space], predicted, figures.linearLight);
   return predicted;
 }
 
@@ -605,7 +606,9 @@ nlohmann::ordered_json modeMeasurementJson(const ModeMeasurementReport& report,
     row["cpu_ms"] = figures.cpuMs;
     row["gpu_ms"] = figures.gpuMs >= 0.0 ? Json(figures.gpuMs) : Json();
     row["complete_ms"] = figures.completeMs;
-    const auto spread = [](const TimeSpread& times) { return Json::array({times.low, times.high}); };
+    const auto spread = [](const TimeSpread& times) {
+      return Json::array({times.low, times.high});
+    };
     row["cpu_ms_spread"] = spread(figures.cpu);
     row["gpu_ms_spread"] = figures.gpuMs >= 0.0 ? spread(figures.gpu) : Json();
     row["complete_ms_spread"] = spread(figures.complete);
@@ -648,7 +651,8 @@ void printModeMeasurement(const ModeMeasurementReport& report, std::ostream& out
       << report.passesPerMode << " rounds of a timed pass each into the " << imageSize << " x "
       << imageSize
       << " texture\n(medians; GPU the interquartile range beside it, x off the ratio to off's "
-         "time in the same rounds);\nedge errors against the pattern's exact coverage (the scene's against a "
+         "time in the same rounds);\nedge errors against the pattern's exact coverage (the scene's "
+         "against a "
       << referenceBlockSize << " x " << referenceBlockSize
       << " supersampled reference), RGB in 0 to 1,\neach mode in gamma and in linear light; "
          "predicted: pixels more than a step off the image\nits own samples predict, and the "
@@ -669,7 +673,8 @@ void printModeMeasurement(const ModeMeasurementReport& report, std::ostream& out
                   report.supersampledReferenceRms[0]);
     out << line;
     if (report.linearLightMeasured) {
-      std::snprintf(line, sizeof line, ", %.4f in linear light", report.supersampledReferenceRms[1]);
+      std::snprintf(line, sizeof line, ", %.4f in linear light",
+                    report.supersampledReferenceRms[1]);
       out << line;
     }
     out << "\n";
@@ -677,9 +682,9 @@ void printModeMeasurement(const ModeMeasurementReport& report, std::ostream& out
   std::snprintf(line, sizeof line,
                 "  %-24s %-6s %4s %8s %8s %13s %9s %6s %9s %7s %6s %5s %7s %9s %9s %6s %6s %6s "
                 "%6s\n",
-                "mode", "space", "spp", "CPU ms", "GPU ms", "GPU IQR", "done ms", "x off", "pattern",
-                "bound", "holds", "solid", "PSNR dB", "scene", "predicted", "SSIM", "FLIP", "SSIM",
-                "FLIP");
+                "mode", "space", "spp", "CPU ms", "GPU ms", "GPU IQR", "done ms", "x off",
+                "pattern", "bound", "holds", "solid", "PSNR dB", "scene", "predicted", "SSIM",
+                "FLIP", "SSIM", "FLIP");
   out << line;
   for (const ModeFigures& figures : report.modes) {
     char gpu[16] = "-";
@@ -701,8 +706,8 @@ void printModeMeasurement(const ModeMeasurementReport& report, std::ostream& out
           "  %-24s %-6s %4d %8.3f %8s %13s %9.3f %6.2f %9.4f %7.3f %6s %5d %7.2f %9.4f %9s %6.4f "
           "%6.4f %6.4f %6.4f\n",
           name.c_str(), space, figures.samplesPerPixel, figures.cpuMs, gpu, gpuSpread,
-          figures.completeMs, figures.ratioToOff.median,
-          figures.pattern.partialRms, figures.patternBound, figures.withinBound() ? "yes" : "no",
+          figures.completeMs, figures.ratioToOff.median, figures.pattern.partialRms,
+          figures.patternBound, figures.withinBound() ? "yes" : "no",
           figures.pattern.solidLargestSteps, figures.pattern.psnrDb, figures.sceneRms, predicted,
           figures.patternSsim, figures.patternFlip, figures.sceneSsim, figures.sceneFlip);
     } else {

@@ -5,10 +5,9 @@
 #include <array>
 #include <cmath>
 
-#include "lab/srgb_transfer.h"
-
 #include "gl/extension_entry_points.h"
 #include "gl/renderbuffer.h"
+#include "lab/srgb_transfer.h"
 
 namespace {
 
@@ -110,8 +109,8 @@ double edgeError(const std::uint8_t* pixels, std::size_t bytesPerPixel,
       if (!wanted.mixed) continue;
       const std::uint8_t* got = pixels + index * bytesPerPixel;
       for (int channel = 0; channel < 3; ++channel) {
-        const double difference =
-            comparedValue(got[channel], linearLight) - comparedValue(wanted.rgb[channel], linearLight);
+        const double difference = comparedValue(got[channel], linearLight) -
+                                  comparedValue(wanted.rgb[channel], linearLight);
         sum += difference * difference;
       }
       ++count;

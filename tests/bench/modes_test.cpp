@@ -53,9 +53,9 @@ BenchRun runBench(Launch launch) {
 TEST(BenchModesTest, WritesEveryModeAtEveryGrantedCountValidAgainstItsSchema) {
   const std::string path = test_support::testOutputPath("bench-modes.json");
   const std::filesystem::path images = test_support::freshTestFolder("bench-modes-images");
-  const BenchRun run = runBench(benchLaunch(
-      "bench-modes", {"--modes", "--no-benchmarks", "--passes", "2", "--json", path, "--dump",
-                      images.string()}));
+  const BenchRun run =
+      runBench(benchLaunch("bench-modes", {"--modes", "--no-benchmarks", "--passes", "2", "--json",
+                                           path, "--dump", images.string()}));
   ASSERT_TRUE(run.status && run.status->isSuccess()) << run.description;
   EXPECT_EQ(test_support::glErrorLines(run.err), std::vector<std::string>{}) << run.description;
   EXPECT_EQ(completeLines(run.out).back(), "The figures written into " + path + ".");

@@ -109,8 +109,8 @@ TEST(EdgeMetricsTest, OnlyTheReferencesMixedPixelsArePartlyCovered) {
   const PatternError marked = patternError(image(edgeColumn, 128).data(), 3, reference, size);
   EXPECT_EQ(marked.partialPixels, error.partialPixels + 1);
   EXPECT_EQ(marked.solidLargestSteps, 1);
-  EXPECT_NEAR(marked.partialRms,
-              edgeError(image(edgeColumn, 128).data(), 3, reference, size), 1e-15);
+  EXPECT_NEAR(marked.partialRms, edgeError(image(edgeColumn, 128).data(), 3, reference, size),
+              1e-15);
 }
 
 // In linear light the half-covered column's reference is 0.5 decoded, stored as 188: the
@@ -119,7 +119,9 @@ TEST(EdgeMetricsTest, OnlyTheReferencesMixedPixelsArePartlyCovered) {
 TEST(EdgeMetricsTest, InLinearLightTheErrorIsOfDecodedValues) {
   std::vector<ReferencePixel> reference = halfColumnReference();
   for (ReferencePixel& pixel : reference) {
-    if (pixel.mixed) pixel = grey(0.7353569830524495), pixel.mixed = true;
+    if (!pixel.mixed) continue;
+    pixel = grey(0.7353569830524495);
+    pixel.mixed = true;
   }
   const auto linearError = [&](std::uint8_t edgeValue) {
     return patternError(image(edgeColumn, edgeValue).data(), 3, reference, size, true);

@@ -4,9 +4,8 @@
 // off's and the reference's, and the figures' JSON.
 #include "lab/mode_measurement.h"
 
-#include <gtest/gtest.h>
-
 #include <GL/glext.h>
+#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <iostream>
