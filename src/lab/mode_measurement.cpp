@@ -34,7 +34,7 @@
 namespace {
 
 // Bumped when a key changes meaning or goes; new keys leave it as it is.
-constexpr int layoutVersion = 1;
+constexpr int layoutVersion = 2;
 constexpr int imageSize = renderTargetSize;
 constexpr int sceneTurnCount = static_cast<int>(std::size(sceneMeasurementTurns));
 constexpr int referencesPerSpace = 1 + sceneTurnCount;
