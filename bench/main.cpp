@@ -5,7 +5,8 @@
 //
 //   msaa-cube-bench [Google Benchmark options] [--edges] [--edge-picture PATH]
 //                   [--sample-counts] [--no-benchmarks] [--trace-allocations]
-//                   [--renderers[=N]] [--modes [--passes N] [--json FILE.json]]
+//                   [--renderers[=N]]
+//                   [--modes [--passes N] [--json FILE.json] [--dump DIR]]
 //
 //   --edges              print the edge error after the benchmarks
 //   --sample-counts      also time the off-screen pass at every count the driver grants
@@ -17,8 +18,9 @@
 //                        N frames each (200)
 //   --modes              every mode of the lab at every granted count: pass times, the
 //                        edge pattern's errors against their bound, the scene's error
-//   --passes N           with --modes: the timed passes per mode (20)
+//   --passes N           with --modes: the rounds of timed passes (20)
 //   --json FILE.json     with --modes: also write the table into FILE.json
+//   --dump DIR           with --modes: also write the images behind the figures into DIR
 #include <benchmark/benchmark.h>
 
 #ifdef _WIN32
@@ -35,6 +37,7 @@
 #include <vector>
 
 #include "all_modes.h"
+#include "mode_images.h"
 #include "allocation_counter.h"
 #include "desktop/command_line.h"
 #include "edge_picture.h"
@@ -68,6 +71,7 @@ struct Options {
   bool modes = false;
   std::optional<int> modePasses;  // --passes; bench::defaultModePasses when not given
   std::string modesJsonPath;
+  std::string modesDumpFolder;
 };
 
 // Whether argv[index] is the option `name` with a value, given as "--name value" (index
@@ -117,6 +121,9 @@ std::string takeOwnOptions(int& argc, char** argv, Options& options) {
       const std::string problem = countProblem(value, passes);
       if (!problem.empty()) return "--passes: " + problem;
       options.modePasses = passes;
+    } else if (optionWithValue(argc, argv, index, "--dump", value)) {
+      if (value.empty()) return "--dump needs a value (DIR)";
+      options.modesDumpFolder = value;
     } else if (optionWithValue(argc, argv, index, "--json", value)) {
       if (value.empty()) return "--json needs a value (FILE.json)";
       const std::string problem = outputNameProblem(value, "FILE.json");
@@ -141,10 +148,15 @@ std::string takeOwnOptions(int& argc, char** argv, Options& options) {
   argv[argc] = nullptr;
   if (!options.modes && options.modePasses) return "--passes needs --modes";
   if (!options.modes && !options.modesJsonPath.empty()) return "--json needs --modes";
+  if (!options.modes && !options.modesDumpFolder.empty()) return "--dump needs --modes";
   // Refused before any window or benchmark, as the program refuses its own.
   if (!options.modesJsonPath.empty()) {
     const std::string problem = outputPathProblem(options.modesJsonPath);
     if (!problem.empty()) return "--json: " + problem;
+  }
+  if (!options.modesDumpFolder.empty()) {
+    const std::string problem = bench::modeImagesFolderProblem(options.modesDumpFolder);
+    if (!problem.empty()) return "--dump: " + problem;
   }
   return "";
 }
@@ -155,7 +167,7 @@ void printHelp() {
                "\n"
                "msaa-cube-bench [--edges] [--edge-picture PATH] [--sample-counts]\n"
                "                [--no-benchmarks] [--trace-allocations] [--renderers[=N]]\n"
-               "                [--modes [--passes N] [--json FILE.json]]\n"
+               "                [--modes [--passes N] [--json FILE.json] [--dump DIR]]\n"
                "                [Google Benchmark's options]\n"
                "\n"
                "  --edges              print the edge error after the benchmarks\n"
@@ -170,9 +182,14 @@ void printHelp() {
                "                       grants: pass times (CPU, GPU, up to glFinish), the edge\n"
                "                       pattern's errors against the bound for its samples per\n"
                "                       pixel, PSNR, and the scene's edge error\n"
-               "  --passes N           with --modes: timed passes per mode (20)\n"
+               "  --passes N           with --modes: rounds of a timed pass per mode, the modes'\n"
+               "                       order rotated each round (20)\n"
                "  --json FILE.json     with --modes: also write the table into FILE.json, whole\n"
                "                       or not at all (a folder, device or FIFO is refused first)\n"
+               "  --dump DIR           with --modes: also write into the folder DIR, per mode and\n"
+               "                       colour space, the pattern, the scene, the pattern its\n"
+               "                       samples predict and its difference from the exact\n"
+               "                       reference, as PNGs, each whole\n"
                "\n"
                "Options with a value also take it as --name=VALUE.\n"
                "\n"
@@ -243,7 +260,7 @@ int main(int argc, char** argv) {
   if (options.rendererFrames > 0) bench::printRendererComparison(std::cout, options.rendererFrames);
   if (options.modes &&
       !bench::printAllModes(std::cout, options.modePasses.value_or(bench::defaultModePasses),
-                            options.modesJsonPath)) {
+                            options.modesJsonPath, options.modesDumpFolder)) {
     status = 1;
   }
 

@@ -163,16 +163,24 @@ Module.msaaCubeModesMeasured = function (json) {
   const whole = (value) => (value === null ? '-' : String(value));
   const columns = [
     ['mode', (row) => row.mode + (row.msaa_samples === null ? '' : ' x' + row.msaa_samples)],
+    ['space', (row) => row.color_space],
     ['samples per pixel', (row) => String(row.samples_per_pixel)],
     ['CPU ms', (row) => fixed(3)(row.cpu_ms)],
     ['GPU ms', (row) => fixed(3)(row.gpu_ms)],
+    ['GPU IQR', (row) => (row.gpu_ms_spread === null ? '-' : row.gpu_ms_spread.map(fixed(3)).join('-'))],
     ['complete ms', (row) => fixed(3)(row.complete_ms)],
+    ['x off', (row) => fixed(2)(row.ratio_to_off)],
     ['pattern RMS', (row) => fixed(4)(row.pattern_rms)],
     ['bound', (row) => fixed(3)(row.pattern_bound)],
     ['holds', (row) => (row.within_bound === null ? '-' : row.within_bound ? 'yes' : 'no')],
     ['solid max steps', (row) => whole(row.pattern_solid_max_error_steps)],
     ['PSNR dB', (row) => fixed(2)(row.pattern_psnr_db)],
     ['scene RMS', (row) => fixed(4)(row.scene_rms)],
+    ['predicted off', (row) => whole(row.predicted_pixels_off)],
+    ['pattern SSIM', (row) => fixed(4)(row.pattern_ssim)],
+    ['pattern FLIP', (row) => fixed(4)(row.pattern_flip)],
+    ['scene SSIM', (row) => fixed(4)(row.scene_ssim)],
+    ['scene FLIP', (row) => fixed(4)(row.scene_flip)],
   ];
   const cell = (tag, text) => {
     const element = document.createElement(tag);
@@ -180,7 +188,7 @@ Module.msaaCubeModesMeasured = function (json) {
     return element;
   };
   const table = document.createElement('table');
-  const caption = `${report.GL_RENDERER}, ${report.passes_per_mode} timed passes a mode`;
+  const caption = `${report.GL_RENDERER}, ${report.passes_per_mode} rounds of a timed pass a mode (medians)`;
   table.append(cell('caption', caption));
   const head = table.createTHead().insertRow();
   // (No destructuring in for-of: Emscripten 3.1.6's minifier drops it.)
@@ -197,7 +205,7 @@ Module.msaaCubeModesMeasured = function (json) {
       'the errors are not measured.'));
   }
   for (const mode of report.unmeasured) {
-    output.append(cell('p', `${mode.mode}: not measured, ${mode.reason}.`));
+    output.append(cell('p', `${mode.mode} (${mode.color_space}): not measured, ${mode.reason}.`));
   }
   const download = document.getElementById('modes-download');
   if (download.href) URL.revokeObjectURL(download.href);

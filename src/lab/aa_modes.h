@@ -28,22 +28,25 @@ struct AaModeInfo {
   int supersampleFactor;
   // The samples per pixel follow the granted multisample count.
   bool multisampled;
+  // Each pixel is the plain average of its own samples, so their positions predict it: not
+  // so where a filter, a blend or a history has its say.
+  bool boxOfItsSamples;
   const char* summary;
 };
 
 inline constexpr AaModeInfo aaModes[] = {
-    {"off", 1, false, "straight into the texture's framebuffer"},
-    {"msaa", 1, true, "multisample renderbuffers resolved by a blit"},
-    {"msaa-sample-shading", 1, true, "the same, every sample shaded on its own"},
-    {"msaa-a2c", 1, true, "msaa, the fence's alpha turned into coverage"},
-    {"ssaa2", 2, false, "drawn at 2 x 2 the size, each block averaged"},
-    {"ssaa3", 3, false, "drawn at 3 x 3 the size, each block averaged"},
-    {"ssaa4", 4, false, "drawn at 4 x 4 the size, each block averaged"},
-    {"fxaa", 1, false, "the off image through an edge-blending filter"},
-    {"msaa-tent", 1, true, "multisample texture resolved by a tent of radius 1 pixel"},
-    {"msaa-gaussian", 1, true, "the same by a Gaussian, sigma 0.5, radius 1.5 pixels"},
-    {"msaa-blackman-harris", 1, true, "the same by a Blackman-Harris of radius 2 pixels"},
-    {"taa", 1, false, "a jittered sample a frame into a reprojected, clamped history"},
+    {"off", 1, false, true, "straight into the texture's framebuffer"},
+    {"msaa", 1, true, true, "multisample renderbuffers resolved by a blit"},
+    {"msaa-sample-shading", 1, true, true, "the same, every sample shaded on its own"},
+    {"msaa-a2c", 1, true, true, "msaa, the fence's alpha turned into coverage"},
+    {"ssaa2", 2, false, true, "drawn at 2 x 2 the size, each block averaged"},
+    {"ssaa3", 3, false, true, "drawn at 3 x 3 the size, each block averaged"},
+    {"ssaa4", 4, false, true, "drawn at 4 x 4 the size, each block averaged"},
+    {"fxaa", 1, false, false, "the off image through an edge-blending filter"},
+    {"msaa-tent", 1, true, false, "multisample texture resolved by a tent of radius 1 pixel"},
+    {"msaa-gaussian", 1, true, false, "the same by a Gaussian, sigma 0.5, radius 1.5 pixels"},
+    {"msaa-blackman-harris", 1, true, false, "the same by a Blackman-Harris of radius 2 pixels"},
+    {"taa", 1, false, false, "a jittered sample a frame into a reprojected, clamped history"},
 };
 inline constexpr int aaModeCount = sizeof aaModes / sizeof aaModes[0];
 

@@ -29,6 +29,8 @@ struct PatternError {
 
 // Of an image of the reference's size whose pixel (x, y) starts at
 // pixels[(y * imageSize + x) * bytesPerPixel], red, green, blue.
+// For `linearLight` the RMS and PSNR are of decoded values (edgeError); the solid pixels'
+// steps are of the stored ones in either space.
 PatternError patternError(const std::uint8_t* pixels, std::size_t bytesPerPixel,
-                          const std::vector<ReferencePixel>& reference, int imageSize);
-
+                          const std::vector<ReferencePixel>& reference, int imageSize,
+                          bool linearLight = false);

@@ -464,6 +464,13 @@ void renderModePass(int mode, const AaSubject& subject, const RenderTargets& tar
            {targets.textureFramebuffer, targets.renderTexture, targets.msaaFramebuffer});
 }
 
+void renderModePassInto(int mode, const AaSubject& subject, const AaDestination& destination) {
+  prepareLab();
+  drawPass(mode, subject, destination);
+}
+
+void prepareLabTargets() { prepareLab(); }
+
 GLuint renderLabImage(int mode, const AaSubject& subject) {
   prepareLab();
   const AaDestination target = destination(labHalfA);

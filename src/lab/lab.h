@@ -44,6 +44,13 @@ void drawLabInsets();
 // it). Makes the modes' targets first where the lab has not yet.
 void renderModePass(int mode, const AaSubject& subject, const RenderTargets& targets);
 
+// The same into `destination`, in linear light where it says so (its targets sRGB ones,
+// and the lab's linear light available): the measurement's own targets.
+void renderModePassInto(int mode, const AaSubject& subject, const AaDestination& destination);
+// Makes the modes' targets now where the lab has not yet: then labState says which modes
+// and whether linear light the driver took.
+void prepareLabTargets();
+
 // One pass of `mode` drawing `subject` into half A's render texture of the lab's colour
 // space now (labLinearLightOn: the lab's sRGB one, else the shader renderer's), and that
 // texture. Makes the modes' targets first where the lab has not yet.

@@ -3,49 +3,107 @@
 // CPU's time to issue it, the GPU's by a timer query, the time until glFinish returns) and
 // what it buys (the edge pattern's errors against its 16 x 16 supersampled reference with
 // the bound for the mode's samples per pixel, and the scene's edge error over a few turns
-// of the model). The msaa modes are measured at every sample count the driver grants.
+// of the model). The msaa modes are measured at every sample count the driver grants, and
+// every mode in both colour spaces: gamma and, where the lab has it, linear light.
 //
 // The work comes in steps, so that a page can run one an animation frame: WebGL gives a
 // timer query's result only after the frame that ended the query, so the GPU times come
-// in at the last steps.
+// in at the last steps. Times are taken in rounds, a pass of every mode a round in an
+// order rotated each round, so that what the machine does meanwhile falls on every mode
+// alike; each is the median of its rounds with their interquartile range.
 #pragma once
 
+#include <cstdint>
 #include <nlohmann/json_fwd.hpp>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "lab/edge_metrics.h"
+#include "lab/exact_pattern.h"
+
+// A time over the measurement's rounds: the median and the interquartile range.
+struct TimeSpread {
+  double median = 0.0;
+  double low = 0.0;   // the first quartile
+  double high = 0.0;  // the third
+};
 
 struct ModeFigures {
   int mode = 0;         // into aaModes
   int msaaSamples = 0;  // the count granted, for an msaa mode; 0 for the others
+  // Averaged in linear light (sRGB targets), against a reference averaged the same way;
+  // else in gamma, the encoded values.
+  bool linearLight = false;
   int samplesPerPixel = 1;
+  // One pass per round, the rounds interleaved (every mode once a round, the order
+  // rotated each round): the medians, and beside them the spreads.
   double cpuMs = 0.0;
   double gpuMs = -1.0;  // -1 without a timer query's result
   double completeMs = 0.0;
+  TimeSpread cpu, gpu, complete;
+  // Round by round, the time (GPU where every round has one, else complete) over off's
+  // in the same round and colour space.
+  TimeSpread ratioToOff;
+  // Against the pattern's exact reference, partly covered as exact coverage says.
   PatternError pattern;
   double patternBound = 0.0;  // edgeErrorBound(samplesPerPixel)
+  // Against the exact pattern point-sampled at the mode's own samples and averaged in its
+  // colour space; hasPrediction false for a mode without a grid (fxaa), or an msaa count
+  // whose positions were not given.
+  bool hasPrediction = false;
+  PredictionMismatch prediction;
+  double predictionRms = 0.0;  // of the predicted image against the exact reference
   // The mean over the scene's turns of the edge error where the model meets the
   // background; -1 where the reference could not be made.
   double sceneRms = -1.0;
+  // The field's image measures against the same references, over the whole image as
+  // displayed (lab/image_quality.h): SSIM (1 is the reference) and FLIP's mean (0 is),
+  // the scene's the mean over its turns.
+  double patternSsim = 0.0;
+  double patternFlip = 0.0;
+  double sceneSsim = 0.0;
+  double sceneFlip = 0.0;
 
   bool withinBound() const { return pattern.partialRms <= patternBound; }
 };
 
+// What a row's figures come from, kept when asked (measureAllModes's keepImages): the
+// pattern and the scene (at the timed turn) as drawn, RGBA rows bottom first, and the
+// pattern its samples predict (empty without a prediction).
+struct ModeImages {
+  std::vector<std::uint8_t> pattern, scene;
+  std::vector<ReferencePixel> predicted;
+};
+
 struct UnmeasuredMode {
   int mode = 0;
+  bool linearLight = false;
   std::string reason;
 };
 
 struct ModeMeasurementReport {
   std::string vendor, renderer, version;
-  int passesPerMode = 0;
+  int passesPerMode = 0;  // the rounds: one timed pass of each mode a round
   bool timerQueries = false;
   // False when the driver takes no target of the reference's size: errors are then not
   // measured (patternBound stays, partialPixels 0, sceneRms -1).
   bool referenceMade = false;
+  // The 16 x 16 reference of the pattern against the exact one, over the exact one's
+  // partly covered pixels, per colour space ([0] gamma, [1] linear light).
+  int exactPartialPixels = 0;
+  double supersampledReferenceRms[2] = {0.0, 0.0};
+  // Every mode is measured in gamma, then in linear light where the lab has it; where not,
+  // why not.
+  bool linearLightMeasured = false;
+  std::string linearLightReason;
+  // In the lab's order, the gamma rows first.
   std::vector<ModeFigures> modes;
+  // When kept: one per row of modes, and per colour space the pattern's exact reference
+  // and the scene's supersampled one at the timed turn.
+  std::vector<ModeImages> images;
+  std::vector<ReferencePixel> exactPattern[2];
+  std::vector<ReferencePixel> sceneReference[2];
   std::vector<UnmeasuredMode> unmeasured;
 };
 
@@ -54,10 +112,18 @@ inline constexpr float sceneMeasurementTurns[] = {0.0f, 3.0f, 7.0f, 12.0f};
 // The turn whose pass is timed.
 inline constexpr float timedTurnSeconds = 3.0f;
 
+// Where the samples of a count lie in the pixel, as the probe measures them: what the msaa
+// modes' predicted images are sampled at.
+struct MsaaSampleOffsets {
+  int samples = 0;
+  std::vector<SampleOffset> offsets;
+};
+
 // After createShaderRenderer and createLab, with their context current: builds the edge
 // pattern and finds the granted counts. The program's own state (its sample count and draw
 // mode) is put back when the measurement ends; the lab's modes it does not change.
-void startModeMeasurement(int passesPerMode);
+void startModeMeasurement(int passesPerMode, std::vector<MsaaSampleOffsets> msaaOffsets = {},
+                          bool keepImages = false);
 
 // Does the next piece of work, leaving the window's framebuffer bound; true once every
 // figure is in. The steps after the last mode wait for timer queries, which a few frames
@@ -77,7 +143,13 @@ const ModeMeasurementReport& modeMeasurementReport();
 
 // Runs every step at once: the desktop's way, where glFinish makes the queries' results
 // available at once.
-const ModeMeasurementReport& measureAllModes(int passesPerMode);
+// With keepImages the report keeps the images (ModeImages) as well.
+const ModeMeasurementReport& measureAllModes(int passesPerMode,
+                                             std::vector<MsaaSampleOffsets> msaaOffsets = {},
+                                             bool keepImages = false);
+
+// The colour space as the JSON and the table name it: "linear" or "gamma".
+const char* colourSpaceName(bool linearLight);
 
 // The mode's name as the table shows it: "msaa x4", "ssaa2".
 std::string modeFiguresName(const ModeFigures& figures);

@@ -2,14 +2,21 @@
 // of its 64 MB at once, and the edge error against it.
 #include "lab/supersampled_reference.h"
 
+#include <array>
 #include <cmath>
 
 #include "gl/extension_entry_points.h"
 #include "gl/renderbuffer.h"
+#include "lab/srgb_transfer.h"
 
 namespace {
 
-void averageBlocks(int imageSize, std::vector<ReferencePixel>& pixels) {
+void averageBlocks(int imageSize, bool linearLight, std::vector<ReferencePixel>& pixels) {
+  // Each 8-bit value decoded once, not once a sample.
+  double decoded[256];
+  for (int value = 0; value < 256; ++value) {
+    decoded[value] = linearLight ? srgbDecoded(value / 255.0) : value / 255.0;
+  }
   constexpr int block = referenceBlockSize;
   const int referenceSize = imageSize * block;
   std::vector<std::uint8_t> colour(static_cast<std::size_t>(referenceSize) * block * 4);
@@ -25,7 +32,7 @@ void averageBlocks(int imageSize, std::vector<ReferencePixel>& pixels) {
               static_cast<std::size_t>(row) * referenceSize + blockX * block + column;
           const std::uint8_t* rgb = &colour[sample * 4];
           for (int channel = 0; channel < 3; ++channel) {
-            pixel.rgb[channel] += rgb[channel] / (255.0 * block * block);
+            pixel.rgb[channel] += decoded[rgb[channel]] / (block * block);
           }
           // Told by colour, not depth, which WebGL 2 cannot read back: the background keeps
           // the cleared white, which the model never reaches (its blue stays below 0.75
@@ -34,6 +41,9 @@ void averageBlocks(int imageSize, std::vector<ReferencePixel>& pixels) {
         }
       }
       pixel.mixed = covered > 0 && covered < block * block;
+      if (linearLight) {
+        for (double& channel : pixel.rgb) channel = srgbEncoded(channel);
+      }
     }
   }
 }
@@ -53,7 +63,7 @@ bool supersampledReferenceFits(int imageSize) {
 std::vector<ReferencePixel> supersampledReference(int imageSize,
                                                   void (*draw)(GLuint framebuffer, GLsizei size,
                                                                const void* context),
-                                                  const void* context) {
+                                                  const void* context, bool linearLight) {
   const ExtensionEntryPoints& fbo = extensionEntryPoints;
   const GLsizei referenceSize = imageSize * referenceBlockSize;
   const GLuint renderbuffers[2] = {
@@ -66,7 +76,7 @@ std::vector<ReferencePixel> supersampledReference(int imageSize,
     draw(framebuffer, referenceSize, context);
     fbo.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     pixels.resize(static_cast<std::size_t>(imageSize) * imageSize);
-    averageBlocks(imageSize, pixels);
+    averageBlocks(imageSize, linearLight, pixels);
   }
 
   fbo.glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -75,8 +85,21 @@ std::vector<ReferencePixel> supersampledReference(int imageSize,
   return pixels;
 }
 
+double comparedValue(std::uint8_t stored, bool linearLight) {
+  static const auto decoded = [] {
+    std::array<double, 256> values{};
+    for (int value = 0; value < 256; ++value) values[value] = srgbDecoded(value / 255.0);
+    return values;
+  }();
+  return linearLight ? decoded[stored] : stored / 255.0;
+}
+
+double comparedValue(double encoded, bool linearLight) {
+  return linearLight ? srgbDecoded(encoded) : encoded;
+}
+
 double edgeError(const std::uint8_t* pixels, std::size_t bytesPerPixel,
-                 const std::vector<ReferencePixel>& reference, int imageSize) {
+                 const std::vector<ReferencePixel>& reference, int imageSize, bool linearLight) {
   double sum = 0.0;
   int count = 0;
   for (int y = 0; y < imageSize; ++y) {
@@ -86,7 +109,8 @@ double edgeError(const std::uint8_t* pixels, std::size_t bytesPerPixel,
       if (!wanted.mixed) continue;
       const std::uint8_t* got = pixels + index * bytesPerPixel;
       for (int channel = 0; channel < 3; ++channel) {
-        const double difference = got[channel] / 255.0 - wanted.rgb[channel];
+        const double difference = comparedValue(got[channel], linearLight) -
+                                  comparedValue(wanted.rgb[channel], linearLight);
         sum += difference * difference;
       }
       ++count;

@@ -2,8 +2,10 @@
 // sampled at 16 times the image's size in each direction, each 16 x 16 block averaged
 // into one pixel, the image of 256 samples a pixel. Only the pixels where the model meets
 // the background are compared: elsewhere every method gets the same colour. The
-// background is the cleared white, a colour the model must not have. The benchmark's, the
-// page's and the tests' edge errors.
+// background is the cleared white, a colour the model must not have. In linear light each
+// block's samples are decoded, averaged and encoded again, as the lab's sRGB targets
+// average; in gamma the encoded values are averaged. The benchmark's, the page's and the
+// tests' edge errors.
 #pragma once
 
 #include <GL/gl.h>
@@ -30,13 +32,21 @@ bool supersampledReferenceFits(int imageSize);
 std::vector<ReferencePixel> supersampledReference(int imageSize,
                                                   void (*draw)(GLuint framebuffer, GLsizei size,
                                                                const void* context),
-                                                  const void* context);
+                                                  const void* context, bool linearLight = false);
 
 // Root mean square difference over the reference's mixed pixels, RGB in 0 to 1, of an
 // image of the reference's size whose pixel (x, y) starts at
 // pixels[(y * imageSize + x) * bytesPerPixel], red, green, blue; 0 without mixed pixels.
+// For `linearLight` the difference of the decoded values: each space's error is of the
+// values it averages, so that a coverage error counts the same in both.
 double edgeError(const std::uint8_t* pixels, std::size_t bytesPerPixel,
-                 const std::vector<ReferencePixel>& reference, int imageSize);
+                 const std::vector<ReferencePixel>& reference, int imageSize,
+                 bool linearLight = false);
+
+// A stored 0-255 value and a reference's 0-1 one as a colour space compares them: as they
+// are in gamma, decoded in linear light.
+double comparedValue(std::uint8_t stored, bool linearLight);
+double comparedValue(double encoded, bool linearLight);
 
 // The number of mixed pixels of the reference.
 int mixedPixelCount(const std::vector<ReferencePixel>& reference);

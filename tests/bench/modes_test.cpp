@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -51,11 +52,34 @@ BenchRun runBench(Launch launch) {
 
 TEST(BenchModesTest, WritesEveryModeAtEveryGrantedCountValidAgainstItsSchema) {
   const std::string path = test_support::testOutputPath("bench-modes.json");
-  const BenchRun run = runBench(
-      benchLaunch("bench-modes", {"--modes", "--no-benchmarks", "--passes", "2", "--json", path}));
+  const std::filesystem::path images = test_support::freshTestFolder("bench-modes-images");
+  const BenchRun run =
+      runBench(benchLaunch("bench-modes", {"--modes", "--no-benchmarks", "--passes", "2", "--json",
+                                           path, "--dump", images.string()}));
   ASSERT_TRUE(run.status && run.status->isSuccess()) << run.description;
   EXPECT_EQ(test_support::glErrorLines(run.err), std::vector<std::string>{}) << run.description;
   EXPECT_EQ(completeLines(run.out).back(), "The figures written into " + path + ".");
+
+  // The images, named by what they are: per space the references, per mode and space the
+  // drawn pattern and scene, its difference map, and its prediction where it has a grid.
+  std::vector<std::string> expectedImages;
+  for (const char* space : {"gamma", "linear"}) {
+    expectedImages.push_back(std::string("exact-reference-") + space + ".png");
+    expectedImages.push_back(std::string("scene-reference-") + space + ".png");
+    for (const char* mode :
+         {"off", "msaa-x4", "msaa-sample-shading-x4", "ssaa2", "ssaa3", "ssaa4", "fxaa"}) {
+      const std::string stem = std::string(mode) + "-" + space;
+      for (const char* what : {"-pattern.png", "-scene.png", "-pattern-minus-exact-x4.png"}) {
+        expectedImages.push_back(stem + what);
+      }
+      if (std::string(mode) != "fxaa") expectedImages.push_back(stem + "-predicted.png");
+    }
+  }
+  std::sort(expectedImages.begin(), expectedImages.end());
+  EXPECT_EQ(test_support::namesIn(images), expectedImages);
+  const std::string pngSignature = "\x89PNG\r\n\x1a\n";
+  EXPECT_EQ(test_support::contentsOf((images / "ssaa4-linear-predicted.png").string()).substr(0, 8),
+            pngSignature);
   EXPECT_EQ(test_support::schemaProblems(MSAA_CUBE_MODES_SCHEMA, path), "");
 
   std::ifstream file(path);
@@ -67,8 +91,16 @@ TEST(BenchModesTest, WritesEveryModeAtEveryGrantedCountValidAgainstItsSchema) {
   EXPECT_NE(report.at("GL_VERSION").get<std::string>().find("Core Profile"), std::string::npos);
   EXPECT_EQ(report.at("passes_per_mode"), 2);
   EXPECT_EQ(report.at("reference_made"), true);
+  EXPECT_EQ(report.at("pattern_partial_pixels"), 8040);
+  ASSERT_EQ(report.at("reference_checks").size(), 2u);
+  for (const Json& check : report.at("reference_checks")) {
+    EXPECT_LT(check.at("supersampled_reference_rms").get<double>(), 0.005) << check.dump();
+  }
 
-  // llvmpipe grants 4 samples only, and has every mode; the bound holds where it must.
+  // llvmpipe grants 4 samples only, and has every mode, in gamma and then in linear light;
+  // the bound holds where it must.
+  EXPECT_EQ(report.at("linear_light_measured"), true);
+  EXPECT_EQ(report.at("linear_light_unavailable_reason"), nullptr);
   struct Row {
     const char* mode;
     Json msaaSamples;
@@ -84,17 +116,31 @@ TEST(BenchModesTest, WritesEveryModeAtEveryGrantedCountValidAgainstItsSchema) {
       {"msaa-blackman-harris", 4, 4, false}, {"taa", nullptr, 1, false},
   };
   const Json& modes = report.at("modes");
-  ASSERT_EQ(modes.size(), std::size(expected)) << modes.dump(2);
+  ASSERT_EQ(modes.size(), 2 * std::size(expected)) << modes.dump(2);
   EXPECT_EQ(report.at("unmeasured"), Json::array());
   for (std::size_t index = 0; index < modes.size(); ++index) {
-    const Row& row = expected[index];
+    const Row& row = expected[index % std::size(expected)];
     const Json& figures = modes[index];
-    SCOPED_TRACE(row.mode);
+    const char* space = index < std::size(expected) ? "gamma" : "linear";
+    SCOPED_TRACE(std::string(row.mode) + " " + space);
     EXPECT_EQ(figures.at("mode"), row.mode);
+    EXPECT_EQ(figures.at("color_space"), space);
     EXPECT_EQ(figures.at("msaa_samples"), row.msaaSamples);
     EXPECT_EQ(figures.at("samples_per_pixel"), row.samplesPerPixel);
     EXPECT_TRUE(figures.at("gpu_ms").is_number());
-    EXPECT_GT(figures.at("pattern_partial_pixels"), 0);
+    EXPECT_EQ(figures.at("gpu_ms_spread").size(), 2u);
+    if (row.mode == std::string("off")) {
+      EXPECT_EQ(figures.at("ratio_to_off"), 1.0);
+    }
+    // Against exact coverage; the msaa rows at the positions the probe measured.
+    EXPECT_EQ(figures.at("pattern_partial_pixels"), 8040);
+    EXPECT_NEAR(figures.at("pattern_bound").get<double>(),
+                0.333 * std::pow(0.6, std::log2(row.samplesPerPixel)), 1e-12);
+    if (row.mode == std::string("fxaa")) {
+      EXPECT_EQ(figures.at("predicted_pixels_off"), nullptr);
+    } else {
+      EXPECT_LE(figures.at("predicted_pixels_off").get<int>(), 256 * 256 / 100);
+    }
     if (row.mustHoldBound) {
       EXPECT_EQ(figures.at("within_bound"), true);
       EXPECT_LE(figures.at("pattern_rms").get<double>(), figures.at("pattern_bound").get<double>());
@@ -118,6 +164,9 @@ TEST(BenchModesTest, RefusesBadValuesAndPathsInOneLineBeforeMeasuringAndLeavesNo
       {{"--modes", "--json", (folder / "folder.json").string()},
        "--json: '" + (folder / "folder.json").string() + "' is a folder"},
       {{"--json", inFolder + ".json"}, "--json needs --modes"},
+      {{"--dump", folder.string()}, "--dump needs --modes"},
+      {{"--modes", "--dump"}, "--dump needs a value (DIR)"},
+      {{"--modes", "--dump", inFolder}, "--dump: '" + inFolder + "' is not a folder"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.error);

@@ -109,8 +109,28 @@ TEST(EdgeMetricsTest, OnlyTheReferencesMixedPixelsArePartlyCovered) {
   const PatternError marked = patternError(image(edgeColumn, 128).data(), 3, reference, size);
   EXPECT_EQ(marked.partialPixels, error.partialPixels + 1);
   EXPECT_EQ(marked.solidLargestSteps, 1);
-  EXPECT_NEAR(marked.partialRms,
-              edgeError(image(edgeColumn, 128).data(), 3, reference, size), 1e-15);
+  EXPECT_NEAR(marked.partialRms, edgeError(image(edgeColumn, 128).data(), 3, reference, size),
+              1e-15);
+}
+
+// In linear light the half-covered column's reference is 0.5 decoded, stored as 188: the
+// error is of decoded values, so 188 is right and gamma's 128 is as far off as a fifth of
+// the range.
+TEST(EdgeMetricsTest, InLinearLightTheErrorIsOfDecodedValues) {
+  std::vector<ReferencePixel> reference = halfColumnReference();
+  for (ReferencePixel& pixel : reference) {
+    if (!pixel.mixed) continue;
+    pixel = grey(0.7353569830524495);
+    pixel.mixed = true;
+  }
+  const auto linearError = [&](std::uint8_t edgeValue) {
+    return patternError(image(edgeColumn, edgeValue).data(), 3, reference, size, true);
+  };
+  EXPECT_LT(linearError(188).partialRms, 0.004);  // within half a step there, decoded
+  EXPECT_NEAR(linearError(128).partialRms, 0.5 - 0.21586050011389926, 1e-6);
+  EXPECT_EQ(linearError(128).solidLargestSteps, 0);
+  // Black and white decode to themselves.
+  EXPECT_NEAR(linearError(255).partialRms, 0.5, 1e-9);
 }
 
 TEST(EdgeMetricsTest, TheBoundFallsBySixTenthsADoubling) {

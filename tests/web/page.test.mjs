@@ -865,16 +865,24 @@ test('P and the check box pause the turn, the period key and Step move it one fr
 const fixed = (digits) => (value) => (value === null ? '-' : value.toFixed(digits));
 const modeColumns = {
   mode: (row) => row.mode + (row.msaa_samples === null ? '' : ` x${row.msaa_samples}`),
+  space: (row) => row.color_space,
   'samples per pixel': (row) => String(row.samples_per_pixel),
   'CPU ms': (row) => fixed(3)(row.cpu_ms),
   'GPU ms': (row) => fixed(3)(row.gpu_ms),
+  'GPU IQR': (row) => (row.gpu_ms_spread === null ? '-' : row.gpu_ms_spread.map(fixed(3)).join('-')),
   'complete ms': (row) => fixed(3)(row.complete_ms),
+  'x off': (row) => fixed(2)(row.ratio_to_off),
   'pattern RMS': (row) => fixed(4)(row.pattern_rms),
   bound: (row) => fixed(3)(row.pattern_bound),
   holds: (row) => (row.within_bound ? 'yes' : 'no'),
   'solid max steps': (row) => String(row.pattern_solid_max_error_steps),
   'PSNR dB': (row) => fixed(2)(row.pattern_psnr_db),
   'scene RMS': (row) => fixed(4)(row.scene_rms),
+  'predicted off': (row) => (row.predicted_pixels_off === null ? '-' : String(row.predicted_pixels_off)),
+  'pattern SSIM': (row) => fixed(4)(row.pattern_ssim),
+  'pattern FLIP': (row) => fixed(4)(row.pattern_flip),
+  'scene SSIM': (row) => fixed(4)(row.scene_ssim),
+  'scene FLIP': (row) => fixed(4)(row.scene_flip),
 };
 
 test('Measure all modes measures every mode WebGL 2 draws, shows a table and its JSON', async (t) => {
@@ -922,10 +930,10 @@ test('Measure all modes measures every mode WebGL 2 draws, shows a table and its
   for (const line of cells) t.diagnostic(line.join(' | '));
 
   // Every mode the browser draws (per-sample shading with OES_sample_variables), msaa at the
-  // one count SwiftShader grants (4 for any request, as the start-up report and the probe say).
+  // one count SwiftShader grants (4 for any request, as the start-up report and the probe say),
+  // in gamma and then in linear light.
   const sampleVariables = await offersSampleVariables();
-  const byName = Object.fromEntries(report.modes.map((row) => [modeColumns.mode(row), row]));
-  assert.deepEqual(Object.keys(byName), [
+  const names = [
     'off',
     'msaa x4',
     ...(sampleVariables ? ['msaa-sample-shading x4'] : []),
@@ -935,15 +943,18 @@ test('Measure all modes measures every mode WebGL 2 draws, shows a table and its
     'ssaa4',
     'fxaa',
     'taa',
-  ]);
-  const unavailableLabModes = labModesUnavailable(sampleVariables);
-  assert.deepEqual(
-    report.unmeasured,
-    Object.entries(unavailableLabModes).map(([mode, reason]) => ({ mode, reason })),
-  );
-  for (const [mode, reason] of Object.entries(unavailableLabModes)) {
-    assert.ok((await text('modes-output')).includes(`${mode}: not measured, ${reason}.`));
+  ];
+  assert.deepEqual(report.modes.map((row) => `${modeColumns.mode(row)} ${row.color_space}`),
+    [...names.map((name) => `${name} gamma`), ...names.map((name) => `${name} linear`)]);
+  const byName = Object.fromEntries(report.modes.filter((row) => row.color_space === 'gamma')
+    .map((row) => [modeColumns.mode(row), row]));
+  const unavailableLabModes = Object.entries(labModesUnavailable(sampleVariables));
+  assert.deepEqual(report.unmeasured, ['gamma', 'linear'].flatMap((space) =>
+    unavailableLabModes.map(([mode, reason]) => ({ mode, color_space: space, reason }))));
+  for (const [mode, reason] of unavailableLabModes) {
+    assert.ok((await text('modes-output')).includes(`${mode} (gamma): not measured, ${reason}.`));
   }
+  assert.equal(report.pattern_partial_pixels, 8040);
   // The figures in the form the field judges them by, as on the desktop.
   assert.ok(byName.off.pattern_rms > 0.333 * 0.6, JSON.stringify(byName.off));
   assert.ok(byName.fxaa.pattern_rms < byName.off.pattern_rms);
@@ -951,7 +962,8 @@ test('Measure all modes measures every mode WebGL 2 draws, shows a table and its
   for (const row of report.modes) {
     // One frame of taa is one jittered sample a pixel, no better than off's.
     if (row.mode === 'taa') continue;
-    assert.ok(row.scene_rms > 0 && row.scene_rms <= byName.off.scene_rms, JSON.stringify(row));
+    const off = report.modes.find((other) => other.mode === 'off' && other.color_space === row.color_space);
+    assert.ok(row.scene_rms > 0 && row.scene_rms <= off.scene_rms, JSON.stringify(row));
     if (row.mode !== 'fxaa') assert.equal(row.pattern_solid_max_error_steps, 0, row.mode);
   }
 
