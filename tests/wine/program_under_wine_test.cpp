@@ -215,8 +215,10 @@ TEST_F(WineTest, EverySubjectInEveryModeIsDrawnWithoutAGlError) {
   WineProgram wine("lab-subjects", {},
                    {"--renderer", "core", "--aa", "off", "--compare", "msaa-a2c", "--loupe"});
   ASSERT_TRUE(wine.waitUntilDrawn());
-  const char* const modes[] = {
-      "msaa", "msaa-sample-shading", "msaa-a2c", "ssaa2", "ssaa3", "ssaa4", "fxaa", "off"};
+  const char* const modes[] = {"msaa",      "msaa-sample-shading", "msaa-a2c",
+                               "ssaa2",     "ssaa3",               "ssaa4",
+                               "fxaa",      "msaa-tent",           "msaa-gaussian",
+                               "msaa-blackman-harris", "taa",      "off"};
   const char* const subjects[] = {", subject glossy", ", subject texture", ", subject fence",
                                   ", subject pattern", ""};
   std::vector<std::string> printed;
