@@ -66,13 +66,20 @@ TEST(BenchModesTest, WritesEveryModeAtEveryGrantedCountValidAgainstItsSchema) {
   for (const char* space : {"gamma", "linear"}) {
     expectedImages.push_back(std::string("exact-reference-") + space + ".png");
     expectedImages.push_back(std::string("scene-reference-") + space + ".png");
-    for (const char* mode :
-         {"off", "msaa-x4", "msaa-sample-shading-x4", "ssaa2", "ssaa3", "ssaa4", "fxaa"}) {
-      const std::string stem = std::string(mode) + "-" + space;
+    struct Dumped {
+      const char* mode;
+      bool predicted;
+    };
+    for (const Dumped& dumped :
+         {Dumped{"off", true}, {"msaa-x4", true}, {"msaa-sample-shading-x4", true},
+          {"msaa-a2c-x4", true}, {"ssaa2", true}, {"ssaa3", true}, {"ssaa4", true},
+          {"fxaa", false}, {"msaa-tent-x4", false}, {"msaa-gaussian-x4", false},
+          {"msaa-blackman-harris-x4", false}, {"taa", false}}) {
+      const std::string stem = std::string(dumped.mode) + "-" + space;
       for (const char* what : {"-pattern.png", "-scene.png", "-pattern-minus-exact-x4.png"}) {
         expectedImages.push_back(stem + what);
       }
-      if (std::string(mode) != "fxaa") expectedImages.push_back(stem + "-predicted.png");
+      if (dumped.predicted) expectedImages.push_back(stem + "-predicted.png");
     }
   }
   std::sort(expectedImages.begin(), expectedImages.end());
@@ -136,7 +143,10 @@ TEST(BenchModesTest, WritesEveryModeAtEveryGrantedCountValidAgainstItsSchema) {
     EXPECT_EQ(figures.at("pattern_partial_pixels"), 8040);
     EXPECT_NEAR(figures.at("pattern_bound").get<double>(),
                 0.333 * std::pow(0.6, std::log2(row.samplesPerPixel)), 1e-12);
-    if (row.mode == std::string("fxaa")) {
+    // Only where a pixel is the plain average of its own samples do they predict it.
+    const std::string mode = row.mode;
+    if (mode == "fxaa" || mode == "msaa-tent" || mode == "msaa-gaussian" ||
+        mode == "msaa-blackman-harris" || mode == "taa") {
       EXPECT_EQ(figures.at("predicted_pixels_off"), nullptr);
     } else {
       EXPECT_LE(figures.at("predicted_pixels_off").get<int>(), 256 * 256 / 100);
