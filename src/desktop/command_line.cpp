@@ -67,6 +67,8 @@ const OptionSpec optionTable[] = {
     {"--color-space", "NAME",
      "with --renderer core: gamma (the default) or linear: the lab averages in linear light",
      &CommandLineOptions::colourSpace},
+    {"--no-panel", "", "with --renderer core: the lab's settings panel hidden at start (F1)",
+     &CommandLineOptions::noPanel},
 };
 
 struct RendererName {
@@ -98,6 +100,7 @@ constexpr Binding bindings[] = {
     {"arrow keys", "with --renderer core: move the loupe's region"},
     {"p, P", "with --renderer core: the model's turn paused / resumed"},
     {".", "with --renderer core: the turn one frame on, while paused"},
+    {"F1", "with --renderer core: the lab's settings panel shown / hidden"},
 };
 
 constexpr std::string_view toolkitOptions =
@@ -218,6 +221,7 @@ std::string labProblem(const CommandLineOptions& options) {
       {"--compare", !compare.empty()},
       {"--loupe", options.loupe},
       {"--color-space", !space.empty()},
+      {"--no-panel", options.noPanel},
   };
   for (const auto& [name, given] : labOptions) {
     // The fixed-function renderer has one way to draw the off-screen image.

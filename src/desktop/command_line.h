@@ -33,6 +33,7 @@ struct CommandLineOptions {
   ModeName compareMode;
   bool loupe = false;
   ModeName colourSpace;  // linear or gamma
+  bool noPanel = false;  // the lab's settings panel hidden at start (F1 shows it)
 };
 
 inline constexpr int defaultScreenshotFrames = 60;
