@@ -221,13 +221,15 @@ std::string labProblem(const CommandLineOptions& options) {
       {"--compare", !compare.empty()},
       {"--loupe", options.loupe},
       {"--color-space", !space.empty()},
-      {"--no-panel", options.noPanel},
   };
   for (const auto& [name, given] : labOptions) {
     // The fixed-function renderer has one way to draw the off-screen image.
     if (given && options.renderer != Renderer::core) {
       return std::string(name) + " needs --renderer core: the modes are the shader renderer's";
     }
+  }
+  if (options.noPanel && options.renderer != Renderer::core) {
+    return "--no-panel needs --renderer core: the panel is the lab's";
   }
   return "";
 }

@@ -39,7 +39,7 @@ struct Measurement {
   int startedMs = 0;
   // The table's rows in the order shown; sorted again when a header is clicked.
   std::vector<int> order;
-  char path[256] = "modes.json";
+  char path[256] = {};
   std::string message;
 };
 
@@ -54,6 +54,11 @@ struct Panel {
   char driverVersion[128] = {};
   GLint maxSamples = 0;
   GLint maxTextureSize = 0;
+  // Keys let go of since the last frame. The panel reads a key's state once a frame, so a
+  // press and its release between two frames (a quick tap) would not be seen: the release
+  // waits until a frame has seen the key down.
+  bool charReleased[256] = {};
+  bool specialReleased[256] = {};
   Measurement measurement;
 };
 
@@ -74,7 +79,7 @@ void onPanelKey(unsigned char key, int x, int y) {
   onKeyCore(key, x, y);
 }
 
-void onKeyUp(unsigned char key, int x, int y) { ImGui_ImplGLUT_KeyboardUpFunc(key, x, y); }
+void onKeyUp(unsigned char key, int /*x*/, int /*y*/) { panel.charReleased[key] = true; }
 
 void onSpecialKey(int key, int x, int y) {
   if (key == GLUT_KEY_F1) {
@@ -88,7 +93,18 @@ void onSpecialKey(int key, int x, int y) {
   onSpecialKeyCore(key, x, y);
 }
 
-void onSpecialKeyUp(int key, int x, int y) { ImGui_ImplGLUT_SpecialUpFunc(key, x, y); }
+void onSpecialKeyUp(int key, int /*x*/, int /*y*/) {
+  if (key >= 0 && key < 256) panel.specialReleased[key] = true;
+}
+
+void releaseKeys() {
+  for (int key = 0; key < 256; ++key) {
+    if (panel.charReleased[key]) ImGui_ImplGLUT_KeyboardUpFunc(static_cast<unsigned char>(key), 0, 0);
+    if (panel.specialReleased[key]) ImGui_ImplGLUT_SpecialUpFunc(key, 0, 0);
+    panel.charReleased[key] = false;
+    panel.specialReleased[key] = false;
+  }
+}
 
 void onMouseButtonPanel(int button, int state, int x, int y) {
   ImGui_ImplGLUT_MouseFunc(button, state, x, y);
@@ -216,6 +232,10 @@ void finishMeasurement() {
 
 void writeMeasurement() {
   Measurement& run = panel.measurement;
+  if (run.path[0] == '\0') {
+    run.message = "Type a file name above to write the figures into.";
+    return;
+  }
   const std::string problem = writeJsonFile(
       run.path, modeMeasurementJson(modeMeasurementReport(), "msaa-cube " + versionText()));
   run.message = problem.empty() ? "Written into " + std::string(run.path) : problem;
@@ -294,7 +314,7 @@ void drawTable() {
 
 void drawMeasurement() {
   Measurement& run = panel.measurement;
-  ImGui::InputText("JSON file", run.path, sizeof run.path);
+  ImGui::InputTextWithHint("JSON file", "FILE.json", run.path, sizeof run.path);
   if (run.running) {
     const int done = modeMeasurementStepsDone();
     const int count = std::max(modeMeasurementStepCount(), 1);
@@ -400,6 +420,7 @@ void drawPanel() {
   buildPanel();
   ImGui::Render();
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+  releaseKeys();
 }
 
 void releasePanel() {
