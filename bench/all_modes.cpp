@@ -7,6 +7,7 @@
 #include "lab/lab.h"
 #include "lab/mode_measurement.h"
 #include "output/json_file.h"
+#include "progress_line.h"
 
 #ifndef MSAA_CUBE_VERSION
 #error "MSAA_CUBE_VERSION comes from the build (the CMake project version)"
@@ -24,7 +25,15 @@ bool printAllModes(std::ostream& out, int passesPerMode, const std::string& json
   DriverCaps caps;
   caps.collectIndexed();
   createLab(desktopAaDriver(caps));
-  const ModeMeasurementReport& report = measureAllModes(passesPerMode);
+  // Step by step, as measureAllModes runs it, with its progress shown.
+  startModeMeasurement(passesPerMode);
+  ProgressLine progress("Measuring the modes");
+  while (!stepModeMeasurement()) {
+    progress.update(modeMeasurementStepsDone(), modeMeasurementStepCount());
+  }
+  progress.update(modeMeasurementStepCount(), modeMeasurementStepCount());
+  progress.finish();
+  const ModeMeasurementReport& report = modeMeasurementReport();
   out << "\n";
   printModeMeasurement(report, out);
   std::string problem;

@@ -381,6 +381,8 @@ bool createPanel(bool shown) {
   io.IniFilename = nullptr;
   io.LogFilename = nullptr;
   ImGui::StyleColorsDark();
+  // Plain lines for the plots: a software driver spends less on their triangles.
+  ImGui::GetStyle().AntiAliasedLines = false;
   if (!ImGui_ImplGLUT_Init() || !ImGui_ImplOpenGL3_Init("#version 330 core")) {
     ImGui::DestroyContext();
     return false;

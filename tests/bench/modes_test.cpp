@@ -57,6 +57,12 @@ TEST(BenchModesTest, WritesEveryModeAtEveryGrantedCountValidAgainstItsSchema) {
   EXPECT_EQ(test_support::glErrorLines(run.err), std::vector<std::string>{}) << run.description;
   EXPECT_EQ(completeLines(run.out).back(), "The figures written into " + path + ".");
   EXPECT_EQ(test_support::schemaProblems(MSAA_CUBE_MODES_SCHEMA, path), "");
+  // Not a terminal: the progress comes in plain lines, the last one at the end.
+  EXPECT_EQ(run.err.find('\r'), std::string::npos) << run.description;
+  const std::vector<std::string> errors = completeLines(run.err);
+  ASSERT_FALSE(errors.empty()) << run.description;
+  EXPECT_EQ(errors.back().rfind("Measuring the modes: ", 0), 0u) << run.description;
+  EXPECT_NE(errors.back().find(" steps, about 0 s left"), std::string::npos) << run.description;
 
   std::ifstream file(path);
   const Json report = Json::parse(file, nullptr, false);
