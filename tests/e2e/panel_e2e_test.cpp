@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/running_program.h"
@@ -97,7 +98,12 @@ void expectNoGlError(const test_support::ChildProcess& process) {
 
 TEST(PanelTest, EachControlChangesTheLabAsItsKeyDoes) {
   if (test_support::testingCoreRenderer()) GTEST_SKIP() << panelNamesItsRenderer;
-  RunningProgram program(panelLaunch("panel-controls"));
+  // A driver that offers 2, 4 and 8 samples (llvmpipe grants 4 whatever is asked): the
+  // panel offers 1 to 8.
+  test_support::Launch launch = panelLaunch("panel-controls");
+  test_support::addPreload(launch, MSAA_CUBE_SAMPLE_COUNTS_PRELOAD);
+  launch.setEnv.emplace_back("MSAA_CUBE_SAMPLE_COUNTS", "2,4,8");
+  RunningProgram program(launch);
   ASSERT_TRUE(program.waitUntilDrawn());
 
   click(program, modeACombo);
@@ -115,10 +121,13 @@ TEST(PanelTest, EachControlChangesTheLabAsItsKeyDoes) {
   click(program, stepButton);
   EXPECT_TRUE(printed(program, "Turn stepped to ")) << program.describe();
 
-  // llvmpipe offers 1, 2 and 4, and grants 4 for 2.
-  click(program, sampleCombo);
-  click(program, comboItem(sampleCombo, 1));
-  EXPECT_TRUE(printed(program, "Lab: asked for 2 samples, granted 4")) << program.describe();
+  const std::pair<int, const char*> counts[] = {{3, "Lab: asked for 8 samples, granted 8"},
+                                                 {0, "Lab: asked for 1 sample, granted 2"}};
+  for (const auto& [item, line] : counts) {
+    click(program, sampleCombo);
+    click(program, comboItem(sampleCombo, item));
+    EXPECT_TRUE(printed(program, line)) << program.describe();
+  }
 
   EXPECT_TRUE(program.quitWithEscape());
   expectNoGlError(program.process);
