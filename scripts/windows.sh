@@ -22,9 +22,9 @@ windows_toolchain=$windows_root/cmake/mingw-w64-x86_64.cmake
 windows_packages=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
   binutils-mingw-w64-x86-64 wine wine64 dpkg-dev)
 # Debian source packages cross-built for Windows, static, into build-windows/deps.
-windows_source_packages=(freeglut googletest benchmark)
+windows_source_packages=(freeglut googletest benchmark imgui)
 # Bumped when the way they are built changes, so that old builds are redone.
-windows_deps_recipe=2
+windows_deps_recipe=3
 
 # The 64-bit loader itself: the `wine` wrapper says on every start that the 32-bit side is
 # missing, which would land in every test's error output.
@@ -175,6 +175,9 @@ windows_build_deps() {
   windows_build_dep "$(source_dir_of benchmark)" -DGIT_VERSION=0.0.0 -DBENCHMARK_ENABLE_TESTING=OFF \
     -DBENCHMARK_ENABLE_GTEST_TESTS=OFF -DBENCHMARK_ENABLE_WERROR=OFF -DBENCHMARK_ENABLE_LTO=OFF \
     -DBENCHMARK_INSTALL_DOCS=OFF
+  # Dear ImGui for the lab's panel: its core and the GLUT and OpenGL 3 backends, on the
+  # freeglut just built.
+  windows_build_dep "$windows_root/cmake/imgui" -DIMGUI_SOURCE_DIR="$(source_dir_of imgui)"
   # freeglut's licence notice goes into the zip.
   cp "$(source_dir_of freeglut)/COPYING" "$windows_deps_dir/freeglut-COPYING.txt"
   echo "$wanted" >"$stamp"

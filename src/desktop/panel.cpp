@@ -156,7 +156,7 @@ void sampleCountCombo() {
   AppState& state = appState;
   char current[16];
   std::snprintf(current, sizeof current, "%d", state.msaaSamples);
-  if (ImGui::BeginCombo("Samples", current)) {
+  if (ImGui::BeginCombo("Samples asked,", current)) {
     for (int i = 0; i < panel.sampleCountCount; ++i) {
       const int count = panel.sampleCounts[i];
       char item[16];
@@ -340,8 +340,9 @@ void drawMeasurement() {
 }
 
 void buildPanel() {
-  // At the top right: the lab's lines are at the top left, the loupe at the bottom right.
-  ImGui::SetNextWindowPos(ImVec2(static_cast<float>(appState.windowWidth) - 368, 8),
+  // At the top right under the frame rate: the lab's lines are at the top left, the loupe
+  // at the bottom right.
+  ImGui::SetNextWindowPos(ImVec2(static_cast<float>(appState.windowWidth) - 368, 22),
                           ImGuiCond_FirstUseEver);
   ImGui::SetNextWindowSize(ImVec2(360, 0), ImGuiCond_FirstUseEver);
   ImGui::Begin("Lab (F1)");

@@ -20,16 +20,17 @@ using test_support::WindowPoint;
 constexpr const char* panelNamesItsRenderer = "the panel's cases name --renderer core themselves";
 
 // Where the panel's controls are in the 800 x 600 window: the panel opens at its top
-// right, its content from x = 440, one row of controls every 23 pixels from y = 44.
-constexpr WindowPoint modeACombo = {520, 44};
-constexpr WindowPoint compareBox = {449, 90};
-constexpr WindowPoint sampleCombo = {520, 113};
-constexpr WindowPoint pauseBox = {449, 136};
-constexpr WindowPoint stepButton = {524, 136};
-constexpr WindowPoint loupeXSlider = {479, 159};
-constexpr WindowPoint jsonField = {520, 372};
-constexpr WindowPoint measureButton = {500, 395};
-constexpr WindowPoint writeButton = {615, 395};  // beside it once there are figures
+// right under the frame rate, its content from x = 440, a row of controls every 23 pixels
+// from y = 58.
+constexpr WindowPoint modeACombo = {520, 58};
+constexpr WindowPoint compareBox = {449, 104};
+constexpr WindowPoint sampleCombo = {520, 127};
+constexpr WindowPoint pauseBox = {449, 150};
+constexpr WindowPoint stepButton = {524, 150};
+constexpr WindowPoint loupeXSlider = {479, 173};
+constexpr WindowPoint jsonField = {520, 386};
+constexpr WindowPoint measureButton = {500, 409};
+constexpr WindowPoint writeButton = {615, 409};  // beside it once there are figures
 
 test_support::Launch panelLaunch(const std::string& tag) {
   return test_support::programLaunch(tag, {"--renderer=core"});
