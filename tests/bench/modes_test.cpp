@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -59,10 +60,15 @@ TEST(BenchModesTest, WritesEveryModeAtEveryGrantedCountValidAgainstItsSchema) {
   EXPECT_EQ(test_support::schemaProblems(MSAA_CUBE_MODES_SCHEMA, path), "");
   // Not a terminal: the progress comes in plain lines, the last one at the end.
   EXPECT_EQ(run.err.find('\r'), std::string::npos) << run.description;
-  const std::vector<std::string> errors = completeLines(run.err);
-  ASSERT_FALSE(errors.empty()) << run.description;
-  EXPECT_EQ(errors.back().rfind("Measuring the modes: ", 0), 0u) << run.description;
-  EXPECT_NE(errors.back().find(" steps, about 0 s left"), std::string::npos) << run.description;
+  std::string lastProgress;
+  for (const std::string& line : completeLines(run.err)) {
+    if (line.rfind("Measuring the modes: ", 0) == 0) lastProgress = line;
+  }
+  int done = 0;
+  int steps = -1;
+  EXPECT_EQ(std::sscanf(lastProgress.c_str(), "Measuring the modes: %d / %d", &done, &steps), 2)
+      << run.description;
+  EXPECT_EQ(done, steps) << lastProgress;
 
   std::ifstream file(path);
   const Json report = Json::parse(file, nullptr, false);

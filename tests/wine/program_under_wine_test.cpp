@@ -164,8 +164,10 @@ TEST_F(WineTest, SpaceAndDChangeThePicture) {
 // The lab as its options start it: ssaa4 on the left, msaa on the right, each with its
 // loupe; then each of its keys, said on the console, and Escape.
 TEST_F(WineTest, TheLabComparesTwoModesWithTheLoupeAndItsKeysWork) {
+  // The settings panel would cover half B: its own case follows.
   WineProgram wine("lab", {},
-                   {"--renderer", "core", "--aa", "ssaa4", "--compare", "msaa", "--loupe"});
+                   {"--renderer", "core", "--aa", "ssaa4", "--compare", "msaa", "--loupe",
+                    "--no-panel"});
   ASSERT_TRUE(wine.waitUntilDrawn());
   const Image compared = nextFrame(wine);
   ASSERT_EQ(compared.width, 800) << saved(compared, "lab");
@@ -201,6 +203,39 @@ TEST_F(WineTest, TheLabComparesTwoModesWithTheLoupeAndItsKeysWork) {
   last = nextFrame(wine);
   EXPECT_FALSE(test_support::showsDivider(last)) << saved(last, "lab-single");
   EXPECT_FALSE(test_support::showsLoupeInset(last, last.width)) << saved(last, "lab-single");
+  EXPECT_TRUE(wine.quitWithEscape());
+  EXPECT_EQ(wine.programErrorLines(), std::vector<std::string>{}) << wine.describe();
+}
+
+bool isPanelBlue(const test_support::Rgba& pixel) {
+  return pixel.b >= pixel.r + 40 && pixel.b >= pixel.g + 20;
+}
+
+// The lab's settings panel, Dear ImGui cross-built with the program: drawn over the
+// window's top right, F1 hides it and shows it again, and a click on its compare box
+// turns the compare view on.
+TEST_F(WineTest, ThePanelIsDrawnF1HidesItAndItsControlsWork) {
+  WineProgram wine("panel", {}, {"--renderer", "core"});
+  ASSERT_TRUE(wine.waitUntilDrawn());
+  const Image shown = nextFrame(wine);
+  const Area whole = {0, 0, shown.width, shown.height};
+  EXPECT_GT(count(shown, whole, isPanelBlue), 5000) << saved(shown, "panel-shown");
+  const Image hidden = frameAfterKey(wine, XK_F1);
+  ASSERT_TRUE(wine.waitForOutputEnding({"Lab: panel hidden"})) << wine.describe();
+  EXPECT_EQ(count(hidden, whole, isPanelBlue), 0) << saved(hidden, "panel-hidden");
+  frameAfterKey(wine, XK_F1);
+  ASSERT_TRUE(wine.waitForOutputEnding({"Lab: panel hidden", "Lab: panel shown"}))
+      << wine.describe();
+
+  // A frame between the button's press and its release: the panel reads it once a frame.
+  const test_support::WindowPoint compareBox = {449, 104};
+  wine.program.x.movePointer(wine.frame, compareBox);
+  nextFrame(wine);
+  wine.program.x.pressButton(wine.frame, compareBox, 1);
+  nextFrame(wine);
+  wine.program.x.releaseButton(wine.frame, compareBox, 1);
+  EXPECT_TRUE(wine.waitForOutputEnding({"Lab: A msaa, B off, compare on, loupe off"}))
+      << wine.describe();
   EXPECT_TRUE(wine.quitWithEscape());
   EXPECT_EQ(wine.programErrorLines(), std::vector<std::string>{}) << wine.describe();
 }
