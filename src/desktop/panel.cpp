@@ -79,7 +79,19 @@ void onPanelKey(unsigned char key, int x, int y) {
   onKeyCore(key, x, y);
 }
 
-void onKeyUp(unsigned char key, int /*x*/, int /*y*/) { panel.charReleased[key] = true; }
+// The modifiers as the backend reads them: the toolkit answers only inside its callbacks.
+void readModifiers() {
+  ImGuiIO& io = ImGui::GetIO();
+  const int modifiers = glutGetModifiers();
+  io.KeyCtrl = (modifiers & GLUT_ACTIVE_CTRL) != 0;
+  io.KeyShift = (modifiers & GLUT_ACTIVE_SHIFT) != 0;
+  io.KeyAlt = (modifiers & GLUT_ACTIVE_ALT) != 0;
+}
+
+void onKeyUp(unsigned char key, int /*x*/, int /*y*/) {
+  panel.charReleased[key] = true;
+  readModifiers();
+}
 
 void onSpecialKey(int key, int x, int y) {
   if (key == GLUT_KEY_F1) {
@@ -95,12 +107,23 @@ void onSpecialKey(int key, int x, int y) {
 
 void onSpecialKeyUp(int key, int /*x*/, int /*y*/) {
   if (key >= 0 && key < 256) panel.specialReleased[key] = true;
+  readModifiers();
 }
 
+// What the backend's release callbacks do but for the modifiers (read above): a letter
+// is down as both cases, a control code as its letter too, a special key at 256 on.
 void releaseKeys() {
+  bool* down = ImGui::GetIO().KeysDown;
   for (int key = 0; key < 256; ++key) {
-    if (panel.charReleased[key]) ImGui_ImplGLUT_KeyboardUpFunc(static_cast<unsigned char>(key), 0, 0);
-    if (panel.specialReleased[key]) ImGui_ImplGLUT_SpecialUpFunc(key, 0, 0);
+    if (panel.charReleased[key]) {
+      down[key] = false;
+      if (key >= 1 && key <= 26) down[key - 1 + 'a'] = down[key - 1 + 'A'] = false;
+      if (key >= 'a' && key <= 'z') down[key - 'a' + 'A'] = false;
+      if (key >= 'A' && key <= 'Z') down[key - 'A' + 'a'] = false;
+    }
+    if (panel.specialReleased[key] && key + 256 < IM_ARRAYSIZE(ImGui::GetIO().KeysDown)) {
+      down[key + 256] = false;
+    }
     panel.charReleased[key] = false;
     panel.specialReleased[key] = false;
   }

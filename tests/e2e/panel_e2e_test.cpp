@@ -92,9 +92,12 @@ void type(RunningProgram& program, const std::string& text) {
   ASSERT_TRUE(program.x.waitForNewFrame(program.window));
 }
 
+// No GL error, and no complaint of the toolkit's (such as one about the modifiers asked
+// for outside its callbacks).
 void expectNoGlError(const test_support::ChildProcess& process) {
   EXPECT_EQ(test_support::glErrorLines(process.stderrText()), std::vector<std::string>{})
       << process.describe();
+  EXPECT_EQ(process.stderrText().find("freeglut"), std::string::npos) << process.describe();
 }
 
 TEST(PanelTest, EachControlChangesTheLabAsItsKeyDoes) {

@@ -229,11 +229,12 @@ TEST_F(WineTest, ThePanelIsDrawnF1HidesItAndItsControlsWork) {
 
   // A frame between the button's press and its release: the panel reads it once a frame.
   const test_support::WindowPoint compareBox = {449, 104};
-  wine.program.x.movePointer(wine.frame, compareBox);
+  const Window client = wine.program.window;
+  wine.program.x.movePointer(client, compareBox);
   nextFrame(wine);
-  wine.program.x.pressButton(wine.frame, compareBox, 1);
+  wine.program.x.pressButton(client, compareBox, 1);
   nextFrame(wine);
-  wine.program.x.releaseButton(wine.frame, compareBox, 1);
+  wine.program.x.releaseButton(client, compareBox, 1);
   EXPECT_TRUE(wine.waitForOutputEnding({"Lab: A msaa, B off, compare on, loupe off"}))
       << wine.describe();
   EXPECT_TRUE(wine.quitWithEscape());
