@@ -265,8 +265,11 @@ void writeMeasurement() {
   std::cout << "Lab: " << run.message << std::endl;
 }
 
+// A row's value in a column; the mode column sorts by mode, then by sample count.
 double sortValue(const ModeFigures& figures, int column) {
   switch (column) {
+    case 0:
+      return figures.mode * 1000.0 + figures.msaaSamples;
     case 1:
       return figures.samplesPerPixel;
     case 2:
@@ -285,14 +288,9 @@ void sortRows(ImGuiTableSortSpecs* specs) {
   const ImGuiTableColumnSortSpecs& by = specs->Specs[0];
   const bool ascending = by.SortDirection == ImGuiSortDirection_Ascending;
   std::sort(panel.measurement.order.begin(), panel.measurement.order.end(), [&](int a, int b) {
-    const ModeFigures& x = modes[static_cast<std::size_t>(a)];
-    const ModeFigures& y = modes[static_cast<std::size_t>(b)];
-    const bool less = by.ColumnIndex == 0 ? x.mode * 100 + x.msaaSamples < y.mode * 100 + y.msaaSamples
-                                           : sortValue(x, by.ColumnIndex) < sortValue(y, by.ColumnIndex);
-    const bool greater = by.ColumnIndex == 0
-                             ? y.mode * 100 + y.msaaSamples < x.mode * 100 + x.msaaSamples
-                             : sortValue(y, by.ColumnIndex) < sortValue(x, by.ColumnIndex);
-    return ascending ? less : greater;
+    const double x = sortValue(modes[static_cast<std::size_t>(a)], by.ColumnIndex);
+    const double y = sortValue(modes[static_cast<std::size_t>(b)], by.ColumnIndex);
+    return ascending ? x < y : y < x;
   });
   specs->SpecsDirty = false;
 }
@@ -370,7 +368,11 @@ void buildPanel() {
   ImGui::SetNextWindowSize(ImVec2(360, 0), ImGuiCond_FirstUseEver);
   ImGui::Begin("Lab (F1)");
   ImGui::PushItemWidth(160);
+  // The measurement sets the sample count and the draw mode itself while it runs.
+  const bool measuring = panel.measurement.running;
+  if (measuring) ImGui::BeginDisabled();
   drawSettings();
+  if (measuring) ImGui::EndDisabled();
   if (ImGui::CollapsingHeader("Frame times", ImGuiTreeNodeFlags_DefaultOpen)) drawPlot();
   if (ImGui::CollapsingHeader("Driver")) drawDriver();
   if (ImGui::CollapsingHeader("Measurement", ImGuiTreeNodeFlags_DefaultOpen)) drawMeasurement();
