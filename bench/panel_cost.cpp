@@ -35,7 +35,8 @@ double frameMs(const ModelTurn& turn, bool panel, double* panelMs = nullptr) {
   const Clock::time_point scene = Clock::now();
   if (panel) drawPanel();
   const Clock::time_point issued = Clock::now();
-  if (panelMs != nullptr) *panelMs += std::chrono::duration<double, std::milli>(issued - scene).count();
+  if (panelMs != nullptr)
+    *panelMs += std::chrono::duration<double, std::milli>(issued - scene).count();
   glFinish();
   const int window = glutGetWindow();
   glutMainLoopEvent();

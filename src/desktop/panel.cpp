@@ -3,9 +3,9 @@
 #include "desktop/panel.h"
 
 #include <GL/freeglut.h>
-#include <imgui.h>
 #include <backends/imgui_impl_glut.h>
 #include <backends/imgui_impl_opengl3.h>
+#include <imgui.h>
 
 #include <algorithm>
 #include <cfloat>
@@ -149,7 +149,8 @@ void onReshapePanel(int width, int height) {
 void recordFrameTimes() {
   const LabState& state = labState;
   for (int half = 0; half < labHalfCount; ++half) {
-    panel.frameMs[half][panel.nextFrame] = state.gpuMeasured ? state.gpuMs[half] : state.cpuMs[half];
+    panel.frameMs[half][panel.nextFrame] =
+        state.gpuMeasured ? state.gpuMs[half] : state.cpuMs[half];
   }
   panel.nextFrame = (panel.nextFrame + 1) % plottedFrames;
 }
@@ -224,8 +225,8 @@ void drawPlot() {
     const float last = times[(panel.nextFrame + plottedFrames - 1) % plottedFrames];
     char caption[48];
     std::snprintf(caption, sizeof caption, "%s %.3f ms", unit, last);
-    ImGui::PlotLines(half == labHalfA ? "Half A" : "Half B", times, plottedFrames,
-                     panel.nextFrame, caption, 0.0f, FLT_MAX, ImVec2(0, 48));
+    ImGui::PlotLines(half == labHalfA ? "Half A" : "Half B", times, plottedFrames, panel.nextFrame,
+                     caption, 0.0f, FLT_MAX, ImVec2(0, 48));
   }
 }
 
@@ -303,7 +304,8 @@ void drawTable() {
   const char* const headers[] = {"mode", "spp", "CPU ms", "GPU ms", "edge rms", "scene rms"};
   for (const char* header : headers) ImGui::TableSetupColumn(header);
   ImGui::TableHeadersRow();
-  if (ImGuiTableSortSpecs* specs = ImGui::TableGetSortSpecs(); specs != nullptr && specs->SpecsDirty) {
+  if (ImGuiTableSortSpecs* specs = ImGui::TableGetSortSpecs();
+      specs != nullptr && specs->SpecsDirty) {
     if (specs->SpecsCount > 0) sortRows(specs);
   }
   for (const int row : panel.measurement.order) {

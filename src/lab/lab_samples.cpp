@@ -58,9 +58,10 @@ bool setLabSampleCount(int samples) {
   state.msaaSamples = samples;
   const GLint granted = renderbufferSamples(targets.msaaColorRenderbuffer);
   // Linear light resolves its own multisample image: it must hold as many samples.
-  state.msaaAvailable = complete(targets.msaaFramebuffer) &&
-                        (linear.framebuffer == 0 ||
-                         (complete(linear.framebuffer) && renderbufferSamples(linear.colour) == granted));
+  state.msaaAvailable =
+      complete(targets.msaaFramebuffer) &&
+      (linear.framebuffer == 0 ||
+       (complete(linear.framebuffer) && renderbufferSamples(linear.colour) == granted));
   state.msaaGrantedSamples = state.msaaAvailable ? granted : 0;
   if (!state.msaaAvailable) {
     // Nothing may draw into an incomplete framebuffer: the msaa halves go off.

@@ -187,7 +187,8 @@ TEST(CommandLineTest, UsageErrorsOfTheProgramsOwnOptionsNeedNoDisplay) {
        "msaa-cube: --color-space needs --renderer core: the modes are the shader renderer's"},
       {{"--renderer=core", "--color-space", "srgb"},
        "msaa-cube: --color-space: 'srgb' is not linear or gamma"},
-      {{"--renderer=fixed", "--no-panel"}, "msaa-cube: --no-panel needs --renderer core: the panel is the lab's"},
+      {{"--renderer=fixed", "--no-panel"},
+       "msaa-cube: --no-panel needs --renderer core: the panel is the lab's"},
   };
   for (const UsageErrorCase& usage : cases) {
     SCOPED_TRACE(usage.message);

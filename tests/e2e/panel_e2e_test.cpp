@@ -38,7 +38,9 @@ test_support::Launch panelLaunch(const std::string& tag) {
 
 // An item of an open combo, `index` from the top: the list opens below the box, 17 pixels
 // an item.
-WindowPoint comboItem(const WindowPoint& box, int index) { return {box.x, box.y + 25 + 17 * index}; }
+WindowPoint comboItem(const WindowPoint& box, int index) {
+  return {box.x, box.y + 25 + 17 * index};
+}
 
 bool printed(RunningProgram& program, const std::string& start, int times = 1) {
   return program.process.waitForOutput([&](const std::string& out) {
@@ -112,7 +114,8 @@ TEST(PanelTest, EachControlChangesTheLabAsItsKeyDoes) {
 
   click(program, modeACombo);
   click(program, comboItem(modeACombo, 3));
-  EXPECT_TRUE(printed(program, "Lab: A ssaa2, B off, compare off, loupe off")) << program.describe();
+  EXPECT_TRUE(printed(program, "Lab: A ssaa2, B off, compare off, loupe off"))
+      << program.describe();
 
   click(program, compareBox);
   EXPECT_TRUE(printed(program, "Lab: A ssaa2, B off, compare on, loupe off")) << program.describe();
@@ -126,7 +129,7 @@ TEST(PanelTest, EachControlChangesTheLabAsItsKeyDoes) {
   EXPECT_TRUE(printed(program, "Turn stepped to ")) << program.describe();
 
   const std::pair<int, const char*> counts[] = {{3, "Lab: asked for 8 samples, granted 8"},
-                                                 {0, "Lab: asked for 1 sample, granted 2"}};
+                                                {0, "Lab: asked for 1 sample, granted 2"}};
   for (const auto& [item, line] : counts) {
     click(program, sampleCombo);
     click(program, comboItem(sampleCombo, item));
@@ -154,8 +157,8 @@ TEST(PanelTest, KeysReachTheLabButNotWhileTypedIntoAFieldAndTheMeasurementWrites
   click(program, jsonField);
   type(program, (folder / missing).string());
   click(program, measureButton);
-  EXPECT_TRUE(printed(program, "Lab: the folder '" + (folder / "missing").string() +
-                                   "' does not exist"))
+  EXPECT_TRUE(
+      printed(program, "Lab: the folder '" + (folder / "missing").string() + "' does not exist"))
       << program.describe();
   EXPECT_EQ(test_support::namesIn(folder), std::vector<std::string>{});
 

@@ -165,9 +165,9 @@ TEST_F(WineTest, SpaceAndDChangeThePicture) {
 // loupe; then each of its keys, said on the console, and Escape.
 TEST_F(WineTest, TheLabComparesTwoModesWithTheLoupeAndItsKeysWork) {
   // The settings panel would cover half B: its own case follows.
-  WineProgram wine("lab", {},
-                   {"--renderer", "core", "--aa", "ssaa4", "--compare", "msaa", "--loupe",
-                    "--no-panel"});
+  WineProgram wine(
+      "lab", {},
+      {"--renderer", "core", "--aa", "ssaa4", "--compare", "msaa", "--loupe", "--no-panel"});
   ASSERT_TRUE(wine.waitUntilDrawn());
   const Image compared = nextFrame(wine);
   ASSERT_EQ(compared.width, 800) << saved(compared, "lab");

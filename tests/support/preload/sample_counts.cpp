@@ -53,8 +53,7 @@ GLint realGetInteger(GLenum name) {
 
 GLint boundRenderbuffer() { return realGetInteger(GL_RENDERBUFFER_BINDING); }
 
-void listedStorage(GLenum target, GLsizei samples, GLenum format, GLsizei width,
-                   GLsizei height) {
+void listedStorage(GLenum target, GLsizei samples, GLenum format, GLsizei width, GLsizei height) {
   int counts[16];
   const int count = listedCounts(counts, 16);
   GLint granted = count > 0 ? counts[count - 1] : samples;
@@ -70,7 +69,7 @@ void listedStorage(GLenum target, GLsizei samples, GLenum format, GLsizei width,
 void listedParameter(GLenum target, GLenum name, GLint* value) {
   realParameter(target, name, value);
   const GLint bound = boundRenderbuffer();
-  if (name == GL_RENDERBUFFER_SAMPLES && bound > 0 && bound < largestName && *value > 0) {
+  if (name == GL_RENDERBUFFER_SAMPLES && bound > 0 && bound<largestName&& * value> 0) {
     *value = grantedOf[bound];
   }
 }
