@@ -456,6 +456,8 @@ void drawPanel() {
 void releasePanel() {
   if (!panel.made) return;
   if (panel.measurement.running) abandonModeMeasurement();
+  // Also after the window was closed and its context with it: the backend's GL calls are
+  // then no-ops, and its own memory is freed all the same.
   ImGui_ImplOpenGL3_Shutdown();
   ImGui_ImplGLUT_Shutdown();
   ImGui::DestroyContext();
