@@ -19,7 +19,8 @@ extern const FrameRenderer panelRenderer;
 bool panelShown();
 void togglePanel();
 
-// Deletes the panel's GL objects and context; needs the context current.
+// Deletes the panel's GL objects and its context (at exit, the window's context current or
+// already gone).
 void releasePanel();
 
 // The panel's share of a frame on its own (for the benchmark): its widgets built and drawn
