@@ -11,6 +11,7 @@
 #include "output/json_file.h"
 #include "probe/sample_position_measurement.h"
 #include "sample_counts.h"
+#include "progress_line.h"
 
 #ifndef MSAA_CUBE_VERSION
 #error "MSAA_CUBE_VERSION comes from the build (the CMake project version)"
@@ -69,8 +70,15 @@ bool printAllModes(std::ostream& out, int passesPerMode, const std::string& json
   DriverCaps caps;
   caps.collectIndexed();
   createLab(desktopAaDriver(caps));
-  const ModeMeasurementReport& report =
-      measureAllModes(passesPerMode, std::move(offsets), !dumpFolder.empty());
+  // Step by step, as measureAllModes runs it, with its progress shown.
+  startModeMeasurement(passesPerMode, std::move(offsets), !dumpFolder.empty());
+  ProgressLine progress("Measuring the modes");
+  while (!stepModeMeasurement()) {
+    progress.update(modeMeasurementStepsDone(), modeMeasurementStepCount());
+  }
+  progress.update(modeMeasurementStepCount(), modeMeasurementStepCount());
+  progress.finish();
+  const ModeMeasurementReport& report = modeMeasurementReport();
   out << "\n";
   printModeMeasurement(report, out);
   std::string problem;

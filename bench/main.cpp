@@ -15,7 +15,7 @@
 //   --no-benchmarks      skip the timings
 //   --trace-allocations  print a backtrace for every allocation in a measured frame
 //   --renderers[=N]      CPU and GPU time per frame of both renderers side by side, over
-//                        N frames each (200)
+//                        N frames each (200), and the lab's panel hidden against shown
 //   --modes              every mode of the lab at every granted count: pass times, the
 //                        edge pattern's errors against their bound, the scene's error
 //   --passes N           with --modes: the rounds of timed passes (20)
@@ -44,6 +44,7 @@
 #include "edge_quality.h"
 #include "frame_benchmarks.h"
 #include "gpu_timer.h"
+#include "panel_cost.h"
 #include "output/whole_file.h"
 #include "program_window.h"
 #include "renderer_comparison.h"
@@ -177,7 +178,8 @@ void printHelp() {
                "  --no-benchmarks      skip the timings\n"
                "  --trace-allocations  print a backtrace for every allocation in a measured frame\n"
                "  --renderers[=N]      both renderers' frames and the lab's modes timed side by\n"
-               "                       side, N frames each (200)\n"
+               "                       side, N frames each (200), and the lab's panel hidden\n"
+               "                       against shown\n"
                "  --modes              every mode of the lab at every sample count the driver\n"
                "                       grants: pass times (CPU, GPU, up to glFinish), the edge\n"
                "                       pattern's errors against the bound for its samples per\n"
@@ -257,7 +259,13 @@ int main(int argc, char** argv) {
     }
   }
 
-  if (options.rendererFrames > 0) bench::printRendererComparison(std::cout, options.rendererFrames);
+  if (options.rendererFrames > 0) {
+    bench::printRendererComparison(std::cout, options.rendererFrames);
+    if (bench::printPanelCost(std::cout, options.rendererFrames) != 0) {
+      std::cout << "ERROR: heap allocations in the panel's frames.\n";
+      status = 1;
+    }
+  }
   if (options.modes &&
       !bench::printAllModes(std::cout, options.modePasses.value_or(bench::defaultModePasses),
                             options.modesJsonPath, options.modesDumpFolder)) {

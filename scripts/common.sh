@@ -50,9 +50,11 @@ install_failed() {
 # Building and running the program; the driver package brings Mesa's software renderer,
 # libstb-dev the header of the program's PNG writer, nlohmann-json3-dev that of its JSON
 # writer, libglm-dev the shader renderer's matrices, xfonts-base and libfreetype-dev the
-# font of the core-profile renderer's text and what its generator reads it with.
+# font of the core-profile renderer's text and what its generator reads it with, and
+# libimgui-dev the lab's settings panel.
 run_packages=(cmake make g++ pkg-config libglut-dev libglu1-mesa-dev libgl-dev libgl1-mesa-dri
-  libglx-mesa0 libx11-dev libstb-dev nlohmann-json3-dev libglm-dev xfonts-base libfreetype-dev)
+  libglx-mesa0 libx11-dev libstb-dev nlohmann-json3-dev libglm-dev xfonts-base libfreetype-dev
+  libimgui-dev)
 # The test suite and the benchmark besides: GoogleTest, Google Benchmark, XTest for the
 # end-to-end tests' input, and the private X server.
 test_packages=("${run_packages[@]}" libgtest-dev libbenchmark-dev libxtst-dev xvfb)

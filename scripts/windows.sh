@@ -22,9 +22,9 @@ windows_toolchain=$windows_root/cmake/mingw-w64-x86_64.cmake
 windows_packages=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
   binutils-mingw-w64-x86-64 wine wine64 dpkg-dev)
 # Debian source packages cross-built for Windows, static, into build-windows/deps.
-windows_source_packages=(freeglut googletest benchmark)
+windows_source_packages=(freeglut googletest benchmark imgui)
 # Bumped when the way they are built changes, so that old builds are redone.
-windows_deps_recipe=2
+windows_deps_recipe=4
 
 # The 64-bit loader itself: the `wine` wrapper says on every start that the 32-bit side is
 # missing, which would land in every test's error output.
@@ -175,8 +175,12 @@ windows_build_deps() {
   windows_build_dep "$(source_dir_of benchmark)" -DGIT_VERSION=0.0.0 -DBENCHMARK_ENABLE_TESTING=OFF \
     -DBENCHMARK_ENABLE_GTEST_TESTS=OFF -DBENCHMARK_ENABLE_WERROR=OFF -DBENCHMARK_ENABLE_LTO=OFF \
     -DBENCHMARK_INSTALL_DOCS=OFF
-  # freeglut's licence notice goes into the zip.
+  # Dear ImGui for the lab's panel: its core and the GLUT and OpenGL 3 backends, on the
+  # freeglut just built.
+  windows_build_dep "$windows_root/cmake/imgui" -DIMGUI_SOURCE_DIR="$(source_dir_of imgui)"
+  # freeglut's and Dear ImGui's licence notices go into the zip.
   cp "$(source_dir_of freeglut)/COPYING" "$windows_deps_dir/freeglut-COPYING.txt"
+  cp "$(source_dir_of imgui)/LICENSE.txt" "$windows_deps_dir/imgui-LICENSE.txt"
   echo "$wanted" >"$stamp"
 }
 
@@ -191,7 +195,8 @@ windows_build() {
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_FIND_ROOT_PATH="$windows_deps_dir" \
     -DMSAA_CUBE_TESTS=ON -DMSAA_CUBE_BENCH=ON \
     -DCMAKE_CROSSCOMPILING_EMULATOR="$emulator" \
-    -DMSAA_CUBE_FREEGLUT_LICENSE="$windows_deps_dir/freeglut-COPYING.txt" "$@" >/dev/null
+    -DMSAA_CUBE_FREEGLUT_LICENSE="$windows_deps_dir/freeglut-COPYING.txt" \
+    -DMSAA_CUBE_IMGUI_LICENSE="$windows_deps_dir/imgui-LICENSE.txt" "$@" >/dev/null
   cmake --build "$windows_build_dir" --parallel "$build_jobs"
 }
 

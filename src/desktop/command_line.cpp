@@ -71,6 +71,8 @@ const OptionSpec optionTable[] = {
     {"--subject", "NAME",
      "with --renderer core: what the lab draws (teapot, the default); list prints them and exits",
      &CommandLineOptions::subject},
+    {"--no-panel", "", "with --renderer core: the lab's settings panel hidden at start (F1)",
+     &CommandLineOptions::noPanel},
 };
 
 struct RendererName {
@@ -103,6 +105,7 @@ constexpr Binding bindings[] = {
     {"arrow keys", "with --renderer core: move the loupe's region"},
     {"p, P", "with --renderer core: the model's turn paused / resumed"},
     {".", "with --renderer core: the turn one frame on, while paused"},
+    {"F1", "with --renderer core: the lab's settings panel shown / hidden"},
 };
 
 constexpr std::string_view toolkitOptions =
@@ -235,6 +238,9 @@ std::string labProblem(const CommandLineOptions& options) {
     if (given && options.renderer != Renderer::core) {
       return std::string(name) + " needs --renderer core: the modes are the shader renderer's";
     }
+  }
+  if (options.noPanel && options.renderer != Renderer::core) {
+    return "--no-panel needs --renderer core: the panel is the lab's";
   }
   return "";
 }

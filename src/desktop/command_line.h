@@ -34,6 +34,7 @@ struct CommandLineOptions {
   bool loupe = false;
   ModeName colourSpace;  // linear or gamma
   ModeName subject;      // a lab subject, or list
+  bool noPanel = false;  // the lab's settings panel hidden at start (F1 shows it)
 };
 
 inline constexpr int defaultScreenshotFrames = 60;

@@ -18,10 +18,13 @@
 // MODE and --loupe (keys m, n, c, z, the arrows, p and '.').
 #include <GL/freeglut.h>
 
+#include <cstdlib>
 #include <iostream>
 
 #include "desktop/command_line.h"
 #include "desktop/core_startup.h"
+#include "desktop/display.h"
+#include "desktop/panel.h"
 #include "desktop/screenshot.h"
 #include "desktop/startup.h"
 #include "frame/app_state.h"
@@ -79,6 +82,11 @@ int main(int argc, char** argv) {
   if (options.renderer == Renderer::core) {
     startUpCore(argc, argv, startUpOptions);
     applyLabOptions(options);
+    // Registered after the renderer's release, so run before it, the context still current.
+    if (createPanel(!options.noPanel)) {
+      useRenderer(panelRenderer);
+      std::atexit(releasePanel);
+    }
   } else {
     startUp(argc, argv, startUpOptions);
   }

@@ -489,6 +489,11 @@ void readLabImage(std::uint8_t* pixels) {
 
 const AaDriver& labDriver() { return lab.driver; }
 
+LabMultisampleTargets labLinearMultisampleTargets() {
+  const LinearMultisample& target = lab.linearMultisample;
+  return {target.framebuffer, target.colour, target.depth};
+}
+
 void releaseLab() {
   for (int mode = 0; mode < aaModeCount; ++mode) aaModeUnit(mode).release();
   releaseAaTarget(lab.halfB);

@@ -65,6 +65,15 @@ void readLabImage(std::uint8_t* pixels);
 // load.
 const AaDriver& labDriver();
 
+// The multisample framebuffer of linear light and its renderbuffers; zeros until the lab
+// has made them (lab_samples.h gives them new storage).
+struct LabMultisampleTargets {
+  GLuint framebuffer = 0;
+  GLuint colour = 0;
+  GLuint depth = 0;
+};
+LabMultisampleTargets labLinearMultisampleTargets();
+
 // Deletes what the lab made. Needs the context current.
 void releaseLab();
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -88,6 +89,17 @@ TEST(BenchModesTest, WritesEveryModeAtEveryGrantedCountValidAgainstItsSchema) {
   EXPECT_EQ(test_support::contentsOf((images / "ssaa4-linear-predicted.png").string()).substr(0, 8),
             pngSignature);
   EXPECT_EQ(test_support::schemaProblems(MSAA_CUBE_MODES_SCHEMA, path), "");
+  // Not a terminal: the progress comes in plain lines, the last one at the end.
+  EXPECT_EQ(run.err.find('\r'), std::string::npos) << run.description;
+  std::string lastProgress;
+  for (const std::string& line : completeLines(run.err)) {
+    if (line.rfind("Measuring the modes: ", 0) == 0) lastProgress = line;
+  }
+  int done = 0;
+  int steps = -1;
+  EXPECT_EQ(std::sscanf(lastProgress.c_str(), "Measuring the modes: %d / %d", &done, &steps), 2)
+      << run.description;
+  EXPECT_EQ(done, steps) << lastProgress;
 
   std::ifstream file(path);
   const Json report = Json::parse(file, nullptr, false);

@@ -192,6 +192,8 @@ TEST(CommandLineTest, UsageErrorsOfTheProgramsOwnOptionsNeedNoDisplay) {
       {{"--renderer=core", "--subject", "cube"},
        "msaa-cube: --subject: 'cube' is not a subject (teapot, glossy, texture, fence, pattern, "
        "or list)"},
+      {{"--renderer=fixed", "--no-panel"},
+       "msaa-cube: --no-panel needs --renderer core: the panel is the lab's"},
   };
   for (const UsageErrorCase& usage : cases) {
     SCOPED_TRACE(usage.message);

@@ -219,12 +219,16 @@ INSTANTIATE_TEST_SUITE_P(Faults, WeakDriverTest, ::testing::ValuesIn(weakDrivers
 
 // --- An input storm -------------------------------------------------------------------
 
-// Every kind of key the program may meet, those it ignores most; never Escape.
+// Every kind of key the program may meet, those it ignores most; never Escape. F1 twice:
+// the shader renderer's panel is shown and hidden again within each pass, so the drags
+// below meet the image, not the panel (a click into its text field would keep the spaces
+// that follow from the lab, as it should).
 constexpr KeySym stormKeys[] = {
     XK_space,   XK_d,    XK_D,         XK_a,      XK_Q,      XK_z,     XK_0,           XK_5,
     XK_9,       XK_Left, XK_Right,     XK_Up,     XK_Down,   XK_F1,    XK_F5,          XK_F12,
     XK_Return,  XK_Tab,  XK_BackSpace, XK_Delete, XK_Home,   XK_End,   XK_Insert,      XK_Page_Down,
     XK_Shift_L, XK_plus, XK_minus,     XK_slash,  XK_period, XK_comma, XK_bracketleft, XK_KP_Enter,
+    XK_F1,
 };
 constexpr int keyRepeatsPerRound = 3;
 

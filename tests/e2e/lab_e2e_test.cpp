@@ -28,7 +28,8 @@ const std::vector<std::pair<std::string, std::string>> withoutSampleShading = {
     {"MESA_GL_VERSION_OVERRIDE", "3.3"}, {"MESA_EXTENSION_OVERRIDE", "-GL_ARB_sample_shading"}};
 
 Launch labLaunch(const std::string& tag, std::vector<std::string> arguments) {
-  arguments.insert(arguments.begin(), "--renderer=core");
+  // The lab's image and keys without the panel over them (panel_e2e_test.cpp has it).
+  arguments.insert(arguments.begin(), {"--renderer=core", "--no-panel"});
   return test_support::programLaunch(tag, arguments);
 }
 

@@ -100,6 +100,8 @@ Launch programLaunch(const std::string& tag, const std::vector<std::string>& arg
   // The same cases run once more against the shader renderer (tests/CMakeLists.txt).
   if (const char* renderer = std::getenv("MSAA_CUBE_E2E_RENDERER"); renderer != nullptr) {
     launch.argv.push_back(std::string("--renderer=") + renderer);
+    // The cases look at the renderer's image and drag the cube: without the lab's panel.
+    if (std::string(renderer) == "core") launch.argv.emplace_back("--no-panel");
   }
   launch.argv.insert(launch.argv.end(), arguments.begin(), arguments.end());
   launch.setEnv.emplace_back("MESA_DEBUG", "1");

@@ -164,8 +164,10 @@ TEST_F(WineTest, SpaceAndDChangeThePicture) {
 // The lab as its options start it: ssaa4 on the left, msaa on the right, each with its
 // loupe; then each of its keys, said on the console, and Escape.
 TEST_F(WineTest, TheLabComparesTwoModesWithTheLoupeAndItsKeysWork) {
-  WineProgram wine("lab", {},
-                   {"--renderer", "core", "--aa", "ssaa4", "--compare", "msaa", "--loupe"});
+  // The settings panel would cover half B: its own case follows.
+  WineProgram wine(
+      "lab", {},
+      {"--renderer", "core", "--aa", "ssaa4", "--compare", "msaa", "--loupe", "--no-panel"});
   ASSERT_TRUE(wine.waitUntilDrawn());
   const Image compared = nextFrame(wine);
   ASSERT_EQ(compared.width, 800) << saved(compared, "lab");
@@ -213,7 +215,8 @@ TEST_F(WineTest, TheLabComparesTwoModesWithTheLoupeAndItsKeysWork) {
 // subjects, M through the modes, a frame after each, and no GL error.
 TEST_F(WineTest, EverySubjectInEveryModeIsDrawnWithoutAGlError) {
   WineProgram wine("lab-subjects", {},
-                   {"--renderer", "core", "--aa", "off", "--compare", "msaa-a2c", "--loupe"});
+                   {"--renderer", "core", "--aa", "off", "--compare", "msaa-a2c", "--loupe",
+                    "--no-panel"});
   ASSERT_TRUE(wine.waitUntilDrawn());
   const char* const modes[] = {"msaa",      "msaa-sample-shading", "msaa-a2c",
                                "ssaa2",     "ssaa3",               "ssaa4",
@@ -234,6 +237,40 @@ TEST_F(WineTest, EverySubjectInEveryModeIsDrawnWithoutAGlError) {
       ASSERT_TRUE(wine.waitForOutputEnding(printed)) << wine.describe();
     }
   }
+  EXPECT_TRUE(wine.quitWithEscape());
+  EXPECT_EQ(wine.programErrorLines(), std::vector<std::string>{}) << wine.describe();
+}
+
+bool isPanelBlue(const test_support::Rgba& pixel) {
+  return pixel.b >= pixel.r + 40 && pixel.b >= pixel.g + 20;
+}
+
+// The lab's settings panel, Dear ImGui cross-built with the program: drawn over the
+// window's top right, F1 hides it and shows it again, and a click on its compare box
+// turns the compare view on.
+TEST_F(WineTest, ThePanelIsDrawnF1HidesItAndItsControlsWork) {
+  WineProgram wine("panel", {}, {"--renderer", "core"});
+  ASSERT_TRUE(wine.waitUntilDrawn());
+  const Image shown = nextFrame(wine);
+  const Area whole = {0, 0, shown.width, shown.height};
+  EXPECT_GT(count(shown, whole, isPanelBlue), 5000) << saved(shown, "panel-shown");
+  const Image hidden = frameAfterKey(wine, XK_F1);
+  ASSERT_TRUE(wine.waitForOutputEnding({"Lab: panel hidden"})) << wine.describe();
+  EXPECT_EQ(count(hidden, whole, isPanelBlue), 0) << saved(hidden, "panel-hidden");
+  frameAfterKey(wine, XK_F1);
+  ASSERT_TRUE(wine.waitForOutputEnding({"Lab: panel hidden", "Lab: panel shown"}))
+      << wine.describe();
+
+  // A frame between the button's press and its release: the panel reads it once a frame.
+  const test_support::WindowPoint compareBox = {449, 104};
+  const Window client = wine.program.window;
+  wine.program.x.movePointer(client, compareBox);
+  nextFrame(wine);
+  wine.program.x.pressButton(client, compareBox, 1);
+  nextFrame(wine);
+  wine.program.x.releaseButton(client, compareBox, 1);
+  EXPECT_TRUE(wine.waitForOutputEnding({"Lab: A msaa, B off, compare on, loupe off"}))
+      << wine.describe();
   EXPECT_TRUE(wine.quitWithEscape());
   EXPECT_EQ(wine.programErrorLines(), std::vector<std::string>{}) << wine.describe();
 }

@@ -1,0 +1,191 @@
+// The lab's settings panel in the real program, driven by the mouse and keys: each control
+// changes the lab as its key does, the keys still reach the lab while the panel is shown
+// but not while a text field takes them, and the measurement runs from it and writes its
+// file.
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "support/running_program.h"
+
+namespace {
+
+using test_support::RunningProgram;
+using test_support::WindowPoint;
+
+constexpr const char* panelNamesItsRenderer = "the panel's cases name --renderer core themselves";
+
+// Where the panel's controls are in the 800 x 600 window: the panel opens at its top
+// right under the frame rate, its content from x = 440, a row of controls every 23 pixels
+// from y = 58.
+constexpr WindowPoint modeACombo = {520, 58};
+constexpr WindowPoint compareBox = {449, 104};
+constexpr WindowPoint sampleCombo = {520, 127};
+constexpr WindowPoint pauseBox = {449, 150};
+constexpr WindowPoint stepButton = {524, 150};
+constexpr WindowPoint loupeXSlider = {479, 173};
+constexpr WindowPoint jsonField = {520, 386};
+constexpr WindowPoint measureButton = {500, 409};
+constexpr WindowPoint writeButton = {615, 409};  // beside it once there are figures
+
+test_support::Launch panelLaunch(const std::string& tag) {
+  return test_support::programLaunch(tag, {"--renderer=core"});
+}
+
+// An item of an open combo, `index` from the top: the list opens below the box, 17 pixels
+// an item.
+WindowPoint comboItem(const WindowPoint& box, int index) {
+  return {box.x, box.y + 25 + 17 * index};
+}
+
+bool printed(RunningProgram& program, const std::string& start, int times = 1) {
+  return program.process.waitForOutput([&](const std::string& out) {
+    int found = 0;
+    for (std::size_t at = out.find("\n" + start); at != std::string::npos;
+         at = out.find("\n" + start, at + 1)) {
+      ++found;
+    }
+    return found >= times;
+  });
+}
+
+// Button down, motions and button up a frame apart each, as a hand would: the panel reads
+// the mouse once a frame.
+void drag(RunningProgram& program, const WindowPoint& from, const WindowPoint& to) {
+  program.x.movePointer(program.window, from);
+  ASSERT_TRUE(program.x.waitForNewFrame(program.window));
+  program.x.pressButton(program.window, from, 1);
+  constexpr int steps = 4;
+  for (int step = 1; step <= steps; ++step) {
+    ASSERT_TRUE(program.x.waitForNewFrame(program.window));
+    program.x.movePointer(program.window, {from.x + (to.x - from.x) * step / steps,
+                                           from.y + (to.y - from.y) * step / steps});
+  }
+  ASSERT_TRUE(program.x.waitForNewFrame(program.window));
+  program.x.releaseButton(program.window, to, 1);
+  ASSERT_TRUE(program.x.waitForNewFrame(program.window));
+}
+
+// A click, then a frame: the panel reads a button's press and release in separate frames.
+void click(RunningProgram& program, const WindowPoint& point) {
+  program.x.movePointer(program.window, point);
+  ASSERT_TRUE(program.x.waitForNewFrame(program.window));
+  program.x.pressButton(program.window, point, 1);
+  ASSERT_TRUE(program.x.waitForNewFrame(program.window));
+  program.x.releaseButton(program.window, point, 1);
+  ASSERT_TRUE(program.x.waitForNewFrame(program.window));
+}
+
+void type(RunningProgram& program, const std::string& text) {
+  for (const char c : text) {
+    const char name[] = {c, '\0'};
+    KeySym key = XStringToKeysym(name);
+    if (c == '/') key = XK_slash;
+    if (c == '.') key = XK_period;
+    if (c == '-') key = XK_minus;
+    if (c == '_') key = XK_underscore;
+    ASSERT_NE(key, static_cast<KeySym>(NoSymbol)) << c;
+    ASSERT_TRUE(program.x.tapKey(program.window, key));
+  }
+  ASSERT_TRUE(program.x.waitForNewFrame(program.window));
+}
+
+// No GL error, and no complaint of the toolkit's (such as one about the modifiers asked
+// for outside its callbacks).
+void expectNoGlError(const test_support::ChildProcess& process) {
+  EXPECT_EQ(test_support::glErrorLines(process.stderrText()), std::vector<std::string>{})
+      << process.describe();
+  EXPECT_EQ(process.stderrText().find("freeglut"), std::string::npos) << process.describe();
+}
+
+TEST(PanelTest, EachControlChangesTheLabAsItsKeyDoes) {
+  if (test_support::testingCoreRenderer()) GTEST_SKIP() << panelNamesItsRenderer;
+  // A driver that offers 2, 4 and 8 samples (llvmpipe grants 4 whatever is asked): the
+  // panel offers 1 to 8.
+  test_support::Launch launch = panelLaunch("panel-controls");
+  test_support::addPreload(launch, MSAA_CUBE_SAMPLE_COUNTS_PRELOAD);
+  launch.setEnv.emplace_back("MSAA_CUBE_SAMPLE_COUNTS", "2,4,8");
+  RunningProgram program(launch);
+  ASSERT_TRUE(program.waitUntilDrawn());
+
+  click(program, modeACombo);
+  click(program, comboItem(modeACombo, 3));
+  EXPECT_TRUE(printed(program, "Lab: A ssaa2, B off, compare off, loupe off"))
+      << program.describe();
+
+  click(program, compareBox);
+  EXPECT_TRUE(printed(program, "Lab: A ssaa2, B off, compare on, loupe off")) << program.describe();
+
+  drag(program, loupeXSlider, {loupeXSlider.x + 120, loupeXSlider.y});
+  EXPECT_TRUE(printed(program, "Loupe at 224, 176")) << program.describe();
+
+  click(program, pauseBox);
+  EXPECT_TRUE(printed(program, "Turn paused at ")) << program.describe();
+  click(program, stepButton);
+  EXPECT_TRUE(printed(program, "Turn stepped to ")) << program.describe();
+
+  const std::pair<int, const char*> counts[] = {{3, "Lab: asked for 8 samples, granted 8"},
+                                                {0, "Lab: asked for 1 sample, granted 2"}};
+  for (const auto& [item, line] : counts) {
+    click(program, sampleCombo);
+    click(program, comboItem(sampleCombo, item));
+    EXPECT_TRUE(printed(program, line)) << program.describe();
+  }
+
+  EXPECT_TRUE(program.quitWithEscape());
+  expectNoGlError(program.process);
+  EXPECT_FALSE(std::filesystem::exists("imgui.ini"));
+}
+
+TEST(PanelTest, KeysReachTheLabButNotWhileTypedIntoAFieldAndTheMeasurementWritesItsFile) {
+  if (test_support::testingCoreRenderer()) GTEST_SKIP() << panelNamesItsRenderer;
+  const std::filesystem::path folder = test_support::freshTestFolder("panel-measurement");
+  const std::string file = (folder / "modes.json").string();
+  RunningProgram program(panelLaunch("panel-measure"));
+  ASSERT_TRUE(program.waitUntilDrawn());
+
+  ASSERT_TRUE(program.x.tapKey(program.window, XK_c));
+  EXPECT_TRUE(printed(program, "Lab: A msaa, B off, compare on, loupe off")) << program.describe();
+
+  // The path holds '.', 'c' and 'm', the lab's keys: none of them may reach it. First a
+  // folder that does not exist: the panel says so and writes nothing.
+  const std::string missing = "missing/modes.json";
+  click(program, jsonField);
+  type(program, (folder / missing).string());
+  click(program, measureButton);
+  EXPECT_TRUE(
+      printed(program, "Lab: the folder '" + (folder / "missing").string() + "' does not exist"))
+      << program.describe();
+  EXPECT_EQ(test_support::namesIn(folder), std::vector<std::string>{});
+
+  // The panel takes one press of a key a frame, as a hand presses them.
+  click(program, jsonField);
+  std::vector<KeySym> edits(missing.size(), XK_BackSpace);
+  edits.insert(edits.begin(), XK_End);
+  for (const KeySym key : edits) {
+    ASSERT_TRUE(program.x.tapKey(program.window, key));
+    ASSERT_TRUE(program.x.waitForNewFrame(program.window));
+  }
+  type(program, "modes.json");
+  click(program, writeButton);
+  EXPECT_TRUE(printed(program, "Lab: Written into " + file)) << program.describe();
+  EXPECT_EQ(test_support::schemaProblems(MSAA_CUBE_SOURCE_DIR "/docs/modes.schema.json", file), "");
+  const std::string out = program.process.stdoutText();
+  EXPECT_EQ(out.find("compare off"), std::string::npos) << program.describe();
+  EXPECT_EQ(out.find("Turn stepped"), std::string::npos) << program.describe();
+
+  // F1 hides the panel and shows it again; the keys work either way.
+  ASSERT_TRUE(program.x.tapKey(program.window, XK_F1));
+  EXPECT_TRUE(printed(program, "Lab: panel hidden")) << program.describe();
+  ASSERT_TRUE(program.x.tapKey(program.window, XK_c));
+  EXPECT_TRUE(printed(program, "Lab: A msaa, B off, compare off, loupe off")) << program.describe();
+
+  EXPECT_TRUE(program.quitWithEscape());
+  expectNoGlError(program.process);
+}
+
+}  // namespace
