@@ -22,7 +22,10 @@
 #include "lab/lab.h"
 #include "lab/lab_controls.h"
 #include "lab/lab_samples.h"
+#include "lab/lab_subjects.h"
 #include "lab/mode_measurement.h"
+#include "lab/resolve_filters.h"
+#include "lab/temporal_aa.h"
 #include "output/json_file.h"
 #include "shader/renderer.h"
 #include "shader/shader_renderer.h"
@@ -170,6 +173,49 @@ void modeCombo(const char* label, int half) {
   ImGui::EndCombo();
 }
 
+void subjectCombo() {
+  const int current = labState.subject;
+  if (!ImGui::BeginCombo("Subject", labSubjects[current].name)) return;
+  for (int subject = 0; subject < labSubjectCount; ++subject) {
+    if (ImGui::Selectable(labSubjects[subject].name, subject == current)) setLabSubject(subject);
+    if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", labSubjects[subject].summary);
+  }
+  ImGui::EndCombo();
+}
+
+// The parameters of the modes that have them, folded away until opened; each takes effect
+// at the next frame through the mode's own setter, which holds it to its range.
+void modeParameters() {
+  if (!ImGui::CollapsingHeader("Mode parameters")) return;
+  const ResolveFilterParameters& filters = resolveFilterParameters();
+  float tent = filters.tentRadius;
+  if (ImGui::SliderFloat("Tent radius", &tent, 0.5f, largestResolveRadius, "%.2f px")) {
+    setTentRadius(tent);
+  }
+  float gaussian[2] = {filters.gaussianSigma, filters.gaussianRadius};
+  if (ImGui::SliderFloat2("Gaussian sigma, radius", gaussian, 0.1f, largestResolveRadius,
+                          "%.2f px")) {
+    setGaussian(gaussian[0], gaussian[1]);
+  }
+  float blackmanHarris = filters.blackmanHarrisRadius;
+  if (ImGui::SliderFloat("Blackman-Harris radius", &blackmanHarris, 0.5f, largestResolveRadius,
+                         "%.2f px")) {
+    setBlackmanHarrisRadius(blackmanHarris);
+  }
+  const TemporalParameters& temporal = temporalParameters();
+  int phases = temporal.phases;
+  ImGui::Text("TAA phases");
+  ImGui::SameLine();
+  bool phasesChanged = ImGui::RadioButton("8", &phases, 8);
+  ImGui::SameLine();
+  phasesChanged |= ImGui::RadioButton("16", &phases, 16);
+  if (phasesChanged) setTemporalPhases(phases);
+  float blend = temporal.blend;
+  if (ImGui::SliderFloat("TAA share of the new frame", &blend, 1.0f / 64.0f, 1.0f, "%.3f")) {
+    setTemporalBlend(blend);
+  }
+}
+
 // A switch whose change goes through the lab's own toggle (which prints its line).
 void toggle(const char* label, bool on, void (*flip)()) {
   bool value = on;
@@ -201,6 +247,7 @@ void drawSettings() {
   LabState& state = labState;
   modeCombo("Mode A", labHalfA);
   modeCombo("Mode B", labHalfB);
+  subjectCombo();
   toggle("Compare", state.compare, toggleLabCompare);
   ImGui::SameLine();
   toggle("Loupe", state.loupe, toggleLabLoupe);
@@ -216,6 +263,7 @@ void drawSettings() {
     moveLabLoupe(region[0] - state.loupeX, region[1] - state.loupeY);
   }
   ImGui::Text("Loupe zoom x %d", loupeZoom);
+  modeParameters();
 }
 
 void drawPlot() {
