@@ -83,24 +83,39 @@ Size checkedSize(const RgbImage& test, const RgbImage& reference, const char* me
   return size;
 }
 
-// One pass of a kernel along the rows (step 1) or the columns (step width).
+// One pass of a kernel along the rows or the columns, the borders clamped. Columns are
+// summed a whole row at a time, so that memory is read in order.
 void convolve(const Plane& in, Size size, const Kernel& kernel, bool alongRows, Plane& out) {
   const int radius = static_cast<int>(kernel.size() / 2);
-  const int length = alongRows ? size.width : size.height;
-  const int lines = alongRows ? size.height : size.width;
-  const std::size_t step = alongRows ? 1 : static_cast<std::size_t>(size.width);
-  const std::size_t lineStep = alongRows ? static_cast<std::size_t>(size.width) : 1;
+  const int width = size.width;
+  const int height = size.height;
+  const auto row = [width](int y) { return static_cast<std::size_t>(y) * width; };
   out.assign(in.size(), 0.0);
-  for (int line = 0; line < lines; ++line) {
-    const double* source = in.data() + line * lineStep;
-    double* target = out.data() + line * lineStep;
-    for (int at = 0; at < length; ++at) {
-      double sum = 0.0;
-      for (int tap = -radius; tap <= radius; ++tap) {
-        const int from = std::clamp(at + tap, 0, length - 1);
-        sum += kernel[tap + radius] * source[from * step];
+  if (alongRows) {
+    for (int y = 0; y < height; ++y) {
+      const double* source = in.data() + row(y);
+      double* target = out.data() + row(y);
+      for (int x = 0; x < width; ++x) {
+        double sum = 0.0;
+        if (x >= radius && x + radius < width) {
+          const double* window = source + (x - radius);
+          for (std::size_t tap = 0; tap < kernel.size(); ++tap) sum += kernel[tap] * window[tap];
+        } else {
+          for (int tap = -radius; tap <= radius; ++tap) {
+            sum += kernel[tap + radius] * source[std::clamp(x + tap, 0, width - 1)];
+          }
+        }
+        target[x] = sum;
       }
-      target[at * step] = sum;
+    }
+    return;
+  }
+  for (int y = 0; y < height; ++y) {
+    double* target = out.data() + row(y);
+    for (int tap = -radius; tap <= radius; ++tap) {
+      const double weight = kernel[tap + radius];
+      const double* source = in.data() + row(std::clamp(y + tap, 0, height - 1));
+      for (int x = 0; x < width; ++x) target[x] += weight * source[x];
     }
   }
 }
