@@ -23,14 +23,14 @@ constexpr const char* panelNamesItsRenderer = "the panel's cases name --renderer
 // right under the frame rate, its content from x = 440, a row of controls every 23 pixels
 // from y = 58.
 constexpr WindowPoint modeACombo = {520, 58};
-constexpr WindowPoint compareBox = {449, 104};
-constexpr WindowPoint sampleCombo = {520, 127};
-constexpr WindowPoint pauseBox = {449, 150};
-constexpr WindowPoint stepButton = {524, 150};
-constexpr WindowPoint loupeXSlider = {479, 173};
-constexpr WindowPoint jsonField = {520, 386};
-constexpr WindowPoint measureButton = {500, 409};
-constexpr WindowPoint writeButton = {615, 409};  // beside it once there are figures
+constexpr WindowPoint compareBox = {449, 127};
+constexpr WindowPoint sampleCombo = {520, 150};
+constexpr WindowPoint pauseBox = {449, 173};
+constexpr WindowPoint stepButton = {524, 173};
+constexpr WindowPoint loupeXSlider = {479, 196};
+constexpr WindowPoint jsonField = {520, 432};
+constexpr WindowPoint measureButton = {500, 455};
+constexpr WindowPoint writeButton = {615, 455};  // beside it once there are figures
 
 test_support::Launch panelLaunch(const std::string& tag) {
   return test_support::programLaunch(tag, {"--renderer=core"});
@@ -113,7 +113,7 @@ TEST(PanelTest, EachControlChangesTheLabAsItsKeyDoes) {
   ASSERT_TRUE(program.waitUntilDrawn());
 
   click(program, modeACombo);
-  click(program, comboItem(modeACombo, 3));
+  click(program, comboItem(modeACombo, 4));
   EXPECT_TRUE(printed(program, "Lab: A ssaa2, B off, compare off, loupe off"))
       << program.describe();
 

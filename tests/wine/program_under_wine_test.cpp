@@ -262,7 +262,7 @@ TEST_F(WineTest, ThePanelIsDrawnF1HidesItAndItsControlsWork) {
       << wine.describe();
 
   // A frame between the button's press and its release: the panel reads it once a frame.
-  const test_support::WindowPoint compareBox = {449, 104};
+  const test_support::WindowPoint compareBox = {449, 127};
   const Window client = wine.program.window;
   wine.program.x.movePointer(client, compareBox);
   nextFrame(wine);
