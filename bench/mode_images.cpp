@@ -33,8 +33,8 @@ std::string writeModeImages(const ModeMeasurementReport& report, const std::stri
     if (!problem.empty()) return problem;
   }
   out << "\n"
-      << images.size() << " images written into " << folder << "; " << modeDifferenceLegend()
-      << "." << std::endl;
+      << images.size() << " images written into " << folder << "; " << modeDifferenceLegend() << "."
+      << std::endl;
   return "";
 }
 

@@ -95,7 +95,8 @@ std::vector<ModeImage> modeImages(const ModeMeasurementReport& report) {
     const std::vector<ReferencePixel>& exact = report.exactPattern[figures.linearLight ? 1 : 0];
     if (!kept.pattern.empty() && !exact.empty()) {
       int height = 0;
-      std::vector<std::uint8_t> map = differenceMap(kept.pattern, exact, figures.linearLight, height);
+      std::vector<std::uint8_t> map =
+          differenceMap(kept.pattern, exact, figures.linearLight, height);
       add(name + "-pattern-minus-exact-x" + std::to_string(modeDifferenceScale), height, 3,
           std::move(map));
     }

@@ -18,7 +18,7 @@ struct ModeImage {
   std::string name;  // what it shows, without an extension: "msaa-x4-gamma-pattern"
   int width = 0;
   int height = 0;
-  int channels = 3;  // 3 RGB, 4 RGBA
+  int channels = 3;                  // 3 RGB, 4 RGBA
   std::vector<std::uint8_t> pixels;  // rows bottom first, as GL reads them back
 };
 

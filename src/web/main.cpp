@@ -81,9 +81,8 @@ EM_JS(void, pageFailed, (const char* message), { Module.msaaCubeFailed(UTF8ToStr
 EM_JS(void, pageModesMeasured, (const char* json, const char* legend),
       { Module.msaaCubeModesMeasured(UTF8ToString(json), UTF8ToString(legend)); });
 // One of its images, a PNG file's bytes, copied out before the next.
-EM_JS(void, pageModeImage, (const char* name, const std::uint8_t* bytes, int size), {
-  Module.msaaCubeModeImage(UTF8ToString(name), HEAPU8.slice(bytes, bytes + size));
-});
+EM_JS(void, pageModeImage, (const char* name, const std::uint8_t* bytes, int size),
+      { Module.msaaCubeModeImage(UTF8ToString(name), HEAPU8.slice(bytes, bytes + size)); });
 
 // The lab's modes into the page's selects, and its state into the selects and check boxes.
 EM_JS(void, addLabMode, (int mode, const char* name, bool available, const char* reason), {
