@@ -1,7 +1,4 @@
-// The images the modes' figures come from, as PNGs a reader can look at: per mode and
-// colour space the pattern and the scene as drawn, the pattern its samples predict and the
-// pattern's signed difference from its exact reference; per colour space the exact
-// reference and the scene's supersampled one.
+// The images the modes' figures come from (lab/mode_images.h) as PNG files in a folder.
 #pragma once
 
 #include <ostream>
@@ -10,9 +7,6 @@
 #include "lab/mode_measurement.h"
 
 namespace bench {
-
-// The difference maps' scale: a difference of 1 / differenceScale is full colour.
-inline constexpr int differenceScale = 4;
 
 // What stands in the way of writing the images into `folder`, which must be a folder
 // that takes new files; empty when nothing does. Looks only.

@@ -35,8 +35,10 @@ endforeach()
 set(pre_js ${MSAA_CUBE_PAGE_DIR}/page.js)
 # The Probe button's own script, on a WebGL 2 context of its own.
 set(probe_js ${MSAA_CUBE_PAGE_DIR}/probe.js)
+# The modes' images as one zip download.
+set(zip_js ${MSAA_CUBE_PAGE_DIR}/zip.js)
 set_target_properties(msaa-cube-page PROPERTIES OUTPUT_NAME msaa-cube SUFFIX .html
-                                                LINK_DEPENDS "${shell};${pre_js};${probe_js}")
+                                                LINK_DEPENDS "${shell};${pre_js};${probe_js};${zip_js}")
 target_link_options(msaa-cube-page PRIVATE
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sENVIRONMENT=web -sMINIFY_HTML=0
   # The modes' measurement holds its references (some 10 MB) only while it runs.
@@ -47,4 +49,5 @@ target_link_options(msaa-cube-page PRIVATE
   -sSINGLE_FILE=1
   # One argument each, which CMake neither splits at a space of the checkout's path nor
   # drops as a repeated option.
-  --shell-file=${shell} --pre-js=${pre_js} --pre-js=${probe_js})
+  --shell-file=${shell} --pre-js=${pre_js} --pre-js=${probe_js}
+  --pre-js=${zip_js})

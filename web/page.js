@@ -70,6 +70,7 @@ Module.onRuntimeInitialized = function () {
   document.getElementById('modes-button').addEventListener('click', function () {
     for (const id of buttonIds) document.getElementById(id).disabled = true;
     Module.msaaCubeShowText('modes-status', 'Measuring\u2026');
+    modeImages.length = 0;
     Module._msaaCubeMeasureModes();
   });
 };
@@ -154,9 +155,16 @@ Module.msaaCubeFailed = function (message) {
   Module.msaaCubeShowText('frame-rate', '');
 };
 
+// The measurement's images as PNG files, named as the benchmark's --dump names them, one
+// by one before its figures come.
+const modeImages = [];
+Module.msaaCubeModeImage = function (name, png) {
+  modeImages.push([name + '.png', png]);
+};
+
 // The measurement's figures as a table, built from the JSON itself so that the table and
 // the download say the same; the modes not measured and why below it.
-Module.msaaCubeModesMeasured = function (json) {
+Module.msaaCubeModesMeasured = function (json, legend) {
   const report = JSON.parse(json);
   // null where the figure was not measured.
   const fixed = (digits) => (value) => (value === null ? '-' : value.toFixed(digits));
@@ -211,6 +219,14 @@ Module.msaaCubeModesMeasured = function (json) {
   if (download.href) URL.revokeObjectURL(download.href);
   download.href = URL.createObjectURL(new Blob([json], { type: 'application/json' }));
   download.hidden = false;
+  // The images as one zip, and how to read its difference maps.
+  const images = document.getElementById('modes-images');
+  if (images.href) URL.revokeObjectURL(images.href);
+  const zip = storedZip(modeImages, new Date());
+  images.href = URL.createObjectURL(new Blob([zip], { type: 'application/zip' }));
+  images.hidden = false;
+  output.append(cell('p', `The images (${modeImages.length} PNGs in the zip): ${legend}.`));
+  modeImages.length = 0;
   const done = `Measured ${report.modes.length} modes on ${report.GL_RENDERER}.`;
   Module.msaaCubeShowText('modes-status', done);
   enableControls();

@@ -2,8 +2,6 @@
 // writer, which needs no library of its own on either build.
 #include "output/png_file.h"
 
-#include <cstdio>
-
 #include "output/whole_file.h"
 
 #define STB_IMAGE_WRITE_STATIC
@@ -13,27 +11,28 @@
 
 namespace {
 
-struct FileSink {
-  std::FILE* stream;
-  bool failed = false;
-};
-
-void writeToFile(void* context, void* data, int size) {
-  auto* sink = static_cast<FileSink*>(context);
-  if (sink->failed) return;
-  const auto length = static_cast<std::size_t>(size);
-  if (std::fwrite(data, 1, length, sink->stream) != length) sink->failed = true;
+void appendBytes(void* context, void* data, int size) {
+  auto* bytes = static_cast<std::vector<std::uint8_t>*>(context);
+  const auto* first = static_cast<const std::uint8_t*>(data);
+  bytes->insert(bytes->end(), first, first + size);
 }
 
 }  // namespace
 
+std::vector<std::uint8_t> encodePng(int width, int height, int channels,
+                                    const std::uint8_t* pixels) {
+  std::vector<std::uint8_t> bytes;
+  stbi_flip_vertically_on_write(1);
+  if (stbi_write_png_to_func(appendBytes, &bytes, width, height, channels, pixels,
+                             width * channels) == 0) {
+    bytes.clear();
+  }
+  return bytes;
+}
+
 std::string writePngFile(const std::string& path, int width, int height, int channels,
                          const std::uint8_t* pixels) {
-  return writeWholeFile(path, [&](std::FILE* stream) {
-    FileSink sink{stream};
-    stbi_flip_vertically_on_write(1);
-    const int encoded = stbi_write_png_to_func(writeToFile, &sink, width, height, channels, pixels,
-                                               width * channels);
-    return encoded == 0 ? "cannot encode the picture of " + path : std::string();
-  });
+  const std::vector<std::uint8_t> bytes = encodePng(width, height, channels, pixels);
+  if (bytes.empty()) return "cannot encode the picture of " + path;
+  return writeWholeFile(path, std::string(bytes.begin(), bytes.end()));
 }

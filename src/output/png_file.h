@@ -3,6 +3,12 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+// The PNG file's bytes of 8-bit pixels laid out as writePngFile takes them; empty when they
+// cannot be encoded. For a picture that goes elsewhere than a file (the page's download).
+std::vector<std::uint8_t> encodePng(int width, int height, int channels,
+                                    const std::uint8_t* pixels);
 
 // 8-bit pixels, `channels` bytes each (3 RGB, 4 RGBA), packed rows bottom first as GL
 // reads them back; the file shows them the right way up. Written as writeWholeFile

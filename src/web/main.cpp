@@ -6,9 +6,9 @@
 // and the buttons stay disabled. The off-screen pass runs through the anti-aliasing lab,
 // as on the desktop's core renderer, its mode lines per half as the page's own text.
 // The page's "Measure all modes" runs the modes' measurement one step an animation frame,
-// in place of the frame, and hands its JSON to the page. When the browser takes the WebGL
-// context away, the frames stop and the page says so; when it gives it back, every GL
-// object is made again and the frames go on with the same modes.
+// in place of the frame, and hands its JSON and its images to the page. When the browser
+// takes the WebGL context away, the frames stop and the page says so; when it gives it
+// back, every GL object is made again and the frames go on with the same modes.
 //
 //   space       msaa <-> off for mode A (also the page's MSAA button)
 //   d, D        filled -> wireframe -> points (also the page's draw-mode button)
@@ -34,6 +34,7 @@
 #include <cstring>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "frame/app_state.h"
 #include "frame/controls.h"
@@ -49,8 +50,10 @@
 #include "lab/lab_controls.h"
 #include "lab/lab_lines.h"
 #include "lab/lab_subjects.h"
+#include "lab/mode_images.h"
 #include "lab/mode_measurement.h"
 #include "output/json_file.h"
+#include "output/png_file.h"
 #include "shader/shader_renderer.h"
 
 extern "C" {
@@ -73,9 +76,13 @@ EM_JS(void, showText, (const char* id, const char* text),
 EM_JS(void, pageStarted, (), { Module.msaaCubeStarted(); });
 EM_JS(void, pageFailed, (const char* message), { Module.msaaCubeFailed(UTF8ToString(message)); });
 
-// The measurement's JSON, for the page's table and download (web/page.js).
-EM_JS(void, pageModesMeasured, (const char* json),
-      { Module.msaaCubeModesMeasured(UTF8ToString(json)); });
+// The measurement's JSON, for the page's table and download (web/page.js), and how to read
+// its difference maps.
+EM_JS(void, pageModesMeasured, (const char* json, const char* legend),
+      { Module.msaaCubeModesMeasured(UTF8ToString(json), UTF8ToString(legend)); });
+// One of its images, a PNG file's bytes, copied out before the next.
+EM_JS(void, pageModeImage, (const char* name, const std::uint8_t* bytes, int size),
+      { Module.msaaCubeModeImage(UTF8ToString(name), HEAPU8.slice(bytes, bytes + size)); });
 
 // The lab's modes into the page's selects, and its state into the selects and check boxes.
 EM_JS(void, addLabMode, (int mode, const char* name, bool available, const char* reason), {
@@ -184,14 +191,22 @@ void stepModes() {
   showText("modes-status", line);
   if (!done) return;
   measuringModes = false;
-  // A reader compares browsers by the renderer behind WebGL, as the page's probe does.
-  ModeMeasurementReport report = modeMeasurementReport();
-  if (unmaskedNames) {
-    report.vendor = glString(unmaskedVendor);
-    report.renderer = glString(unmaskedRenderer);
+  const ModeMeasurementReport& report = modeMeasurementReport();
+  // The images the figures come from, as the benchmark's --dump writes them, for the page
+  // to offer as one download beside the JSON.
+  for (const ModeImage& image : modeImages(report)) {
+    const std::vector<std::uint8_t> png =
+        encodePng(image.width, image.height, image.channels, image.pixels.data());
+    pageModeImage(image.name.c_str(), png.data(), static_cast<int>(png.size()));
   }
-  modesJson = jsonText(modeMeasurementJson(report, "msaa-cube page " MSAA_CUBE_VERSION));
-  pageModesMeasured(modesJson.c_str());
+  nlohmann::ordered_json json = modeMeasurementJson(report, "msaa-cube page " MSAA_CUBE_VERSION);
+  // A reader compares browsers by the renderer behind WebGL, as the page's probe does.
+  if (unmaskedNames) {
+    json["GL_VENDOR"] = glString(unmaskedVendor);
+    json["GL_RENDERER"] = glString(unmaskedRenderer);
+  }
+  modesJson = jsonText(json);
+  pageModesMeasured(modesJson.c_str(), modeDifferenceLegend().c_str());
 }
 
 // Set while the browser holds the context lost; the frame loop ends at its next frame and
@@ -511,7 +526,7 @@ EMSCRIPTEN_KEEPALIVE void msaaCubeCycleDrawMode() {
 // The page's "Measure all modes": from the next animation frame on, one step a frame.
 EMSCRIPTEN_KEEPALIVE void msaaCubeMeasureModes() {
   if (measuringModes || contextLost) return;
-  startModeMeasurement(measuredPassesPerMode);
+  startModeMeasurement(measuredPassesPerMode, {}, true);
   measuringModes = true;
 }
 

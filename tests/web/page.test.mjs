@@ -861,6 +861,31 @@ test('P and the check box pause the turn, the period key and Step move it one fr
   assert.deepEqual(await labControls(), labAtStart);
 });
 
+// A zip archive's entries as Python's zipfile reads them, each file's CRC checked: its name,
+// its first eight bytes in hex, and a PNG's size from its header.
+function zipEntries(bytes) {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'msaa-cube-images-'));
+  const file = path.join(folder, 'images.zip');
+  fs.writeFileSync(file, bytes);
+  const read = [
+    'import json, struct, sys, zipfile',
+    'with zipfile.ZipFile(sys.argv[1]) as archive:',
+    '    bad = archive.testzip()',
+    '    if bad: sys.exit("bad CRC: " + bad)',
+    '    entries = []',
+    '    for info in archive.infolist():',
+    '        data = archive.read(info)',
+    '        width, height = struct.unpack(">II", data[16:24])',
+    '        entries.append({"name": info.filename, "signature": data[:8].hex(),',
+    '                        "width": width, "height": height})',
+    'print(json.dumps(entries))',
+  ].join('\n');
+  const check = spawnSync('python3', ['-c', read, file], { encoding: 'utf8' });
+  fs.rmSync(folder, { recursive: true, force: true });
+  assert.equal(check.status, 0, check.stderr);
+  return JSON.parse(check.stdout);
+}
+
 // What the page shows of the modes' JSON, by column, as the desktop benchmark prints it.
 const fixed = (digits) => (value) => (value === null ? '-' : value.toFixed(digits));
 const modeColumns = {
@@ -966,6 +991,30 @@ test('Measure all modes measures every mode WebGL 2 draws, shows a table and its
     assert.ok(row.scene_rms > 0 && row.scene_rms <= off.scene_rms, JSON.stringify(row));
     if (row.mode !== 'fxaa') assert.equal(row.pattern_solid_max_error_steps, 0, row.mode);
   }
+
+  // The images the figures come from, as one zip holding what the desktop's --dump writes.
+  assert.equal(await text('modes-images'), 'Download images (zip)');
+  assert.equal(await page.$eval('#modes-images', (link) => link.download), 'msaa-cube-modes-images.zip');
+  const zip = await page.$eval('#modes-images', async (link) =>
+    Array.from(new Uint8Array(await (await fetch(link.href)).arrayBuffer())));
+  const entries = zipEntries(Buffer.from(zip));
+  const expected = ['gamma', 'linear'].flatMap((space) =>
+    ['exact-reference', 'scene-reference'].map((what) => `${what}-${space}.png`));
+  for (const row of report.modes) {
+    const name = `${row.mode}${row.msaa_samples === null ? '' : `-x${row.msaa_samples}`}-${row.color_space}`;
+    expected.push(`${name}-pattern.png`, `${name}-scene.png`);
+    // A predicted image where the row has a prediction: off and ssaa here, the page giving
+    // the measurement no measured sample positions for msaa.
+    if (row.predicted_pixels_off !== null) expected.push(`${name}-predicted.png`);
+    expected.push(`${name}-pattern-minus-exact-x4.png`);
+  }
+  assert.deepEqual(entries.map((entry) => entry.name), expected);
+  assert.ok(expected.includes('ssaa2-linear-predicted.png') && expected.includes('off-gamma-predicted.png'));
+  for (const entry of entries) {
+    assert.equal(entry.signature, '89504e470d0a1a0a', entry.name);
+    assert.deepEqual([entry.width, entry.height], [256, entry.name.includes('-minus-') ? 280 : 256], entry.name);
+  }
+  assert.match(await text('modes-output'), /The images \(\d+ PNGs in the zip\): in the difference maps white is the exact reference/);
 
   // The program is as it was: its controls back, its frames drawn through its own MSAA
   // framebuffer again; and a narrow window still scrolls only the table sideways.
