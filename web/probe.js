@@ -162,7 +162,8 @@
     return [...counts].sort((a, b) => a - b);
   }
 
-  function sweepProgram(gl) {
+  // A program of two shaders, its one attribute at location 0.
+  function linkedProgram(gl, attribute, vertexSource, fragmentSource) {
     const compile = (type, source) => {
       const shader = gl.createShader(type);
       gl.shaderSource(shader, source);
@@ -170,20 +171,24 @@
       return shader;
     };
     const program = gl.createProgram();
-    const vertex = compile(gl.VERTEX_SHADER, `#version 300 es
-in vec2 position;
-void main() { gl_Position = vec4(position / ${targetSize}.0 * 2.0 - 1.0, 0.0, 1.0); }`);
-    const fragment = compile(gl.FRAGMENT_SHADER, `#version 300 es
-precision mediump float;
-out vec4 colour;
-void main() { colour = vec4(1.0); }`);
+    const vertex = compile(gl.VERTEX_SHADER, vertexSource);
+    const fragment = compile(gl.FRAGMENT_SHADER, fragmentSource);
     gl.attachShader(program, vertex);
     gl.attachShader(program, fragment);
-    gl.bindAttribLocation(program, 0, 'position');
+    gl.bindAttribLocation(program, 0, attribute);
     gl.linkProgram(program);
     gl.deleteShader(vertex);
     gl.deleteShader(fragment);
     return program;
+  }
+
+  function sweepProgram(gl) {
+    return linkedProgram(gl, 'position', `#version 300 es
+in vec2 position;
+void main() { gl_Position = vec4(position / ${targetSize}.0 * 2.0 - 1.0, 0.0, 1.0); }`, `#version 300 es
+precision mediump float;
+out vec4 colour;
+void main() { colour = vec4(1.0); }`);
   }
 
   // Column i and row j of read pixels: a rectangle from half a pixel before pixel
@@ -421,32 +426,17 @@ void main() { colour = vec4(1.0); }`);
   const alphaViewport = 512;
 
   function alphaProgram(gl) {
-    const compile = (type, source) => {
-      const shader = gl.createShader(type);
-      gl.shaderSource(shader, source);
-      gl.compileShader(shader);
-      return shader;
-    };
-    const program = gl.createProgram();
-    const vertex = compile(gl.VERTEX_SHADER, `#version 300 es
+    return linkedProgram(gl, 'vertex', `#version 300 es
 in vec3 vertex;
 out float alpha;
 void main() {
   alpha = vertex.z;
   gl_Position = vec4(vertex.xy / ${alphaViewport}.0 * 2.0 - 1.0, 0.0, 1.0);
-}`);
-    const fragment = compile(gl.FRAGMENT_SHADER, `#version 300 es
+}`, `#version 300 es
 precision highp float;
 in float alpha;
 out vec4 colour;
 void main() { colour = vec4(1.0, 1.0, 1.0, alpha); }`);
-    gl.attachShader(program, vertex);
-    gl.attachShader(program, fragment);
-    gl.bindAttribLocation(program, 0, 'vertex');
-    gl.linkProgram(program);
-    gl.deleteShader(vertex);
-    gl.deleteShader(fragment);
-    return program;
   }
 
   // Block k of alphaBlock x alphaBlock pixels drawn with alpha k / alphaSteps; the count

@@ -110,3 +110,7 @@ void releaseAaTarget(AaTarget& target);
 
 // Rebuilds the destination texture's mipmaps and binds the window's framebuffer again.
 void finishAaPass(const AaDestination& destination);
+
+// How every subject's drawing begins: `framebuffer` bound, the viewport `size` square, colour
+// cleared to the background's white and depth cleared.
+void beginSubjectPass(GLuint framebuffer, GLsizei size);

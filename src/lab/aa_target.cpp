@@ -66,3 +66,10 @@ void releaseAaTarget(AaTarget& target) {
 }
 
 void finishAaPass(const AaDestination& destination) { finishTexturePass(destination.texture); }
+
+void beginSubjectPass(GLuint framebuffer, GLsizei size) {
+  extensionEntryPoints.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  glViewport(0, 0, size, size);
+  glClearColor(1, 1, 1, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}

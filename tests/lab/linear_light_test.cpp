@@ -51,10 +51,7 @@ struct Column {
 void drawColumn(GLuint framebuffer, GLsizei size, const void* context) {
   const auto& column = *static_cast<const Column*>(context);
   const ShaderEntryPoints& gl = shaderEntryPoints;
-  extensionEntryPoints.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-  glViewport(0, 0, size, size);
-  glClearColor(1, 1, 1, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  beginSubjectPass(framebuffer, size);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   gl.glUseProgram(column.program);

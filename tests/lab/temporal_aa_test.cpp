@@ -54,10 +54,7 @@ struct Slant {
 void drawSlant(GLuint framebuffer, GLsizei size, const void* context) {
   const auto& slant = *static_cast<const Slant*>(context);
   const ShaderEntryPoints& gl = shaderEntryPoints;
-  extensionEntryPoints.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-  glViewport(0, 0, size, size);
-  glClearColor(1, 1, 1, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  beginSubjectPass(framebuffer, size);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   gl.glUseProgram(slant.program);
