@@ -108,6 +108,7 @@ std::string writeModeImages(const ModeMeasurementReport& report, const std::stri
     const ModeImages& images = report.images[row];
     std::string name = aaModes[figures.mode].name;
     if (figures.msaaSamples > 0) name += "-x" + std::to_string(figures.msaaSamples);
+    if (figures.converged) name += "-converged";
     name += std::string("-") + colourSpaceName(figures.linearLight);
     write(name + "-pattern", size, 4, images.pattern);
     write(name + "-scene", size, 4, images.scene);

@@ -162,7 +162,8 @@ Module.msaaCubeModesMeasured = function (json) {
   const fixed = (digits) => (value) => (value === null ? '-' : value.toFixed(digits));
   const whole = (value) => (value === null ? '-' : String(value));
   const columns = [
-    ['mode', (row) => row.mode + (row.msaa_samples === null ? '' : ' x' + row.msaa_samples)],
+    ['mode', (row) => row.mode + (row.msaa_samples === null ? '' : ' x' + row.msaa_samples) +
+      (row.converged ? ' converged' : '')],
     ['space', (row) => row.color_space],
     ['samples per pixel', (row) => String(row.samples_per_pixel)],
     ['CPU ms', (row) => fixed(3)(row.cpu_ms)],
