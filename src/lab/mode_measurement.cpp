@@ -1,5 +1,6 @@
 // The measurement's steps: the references first (for each colour space the pattern's with
-// the flicker sweep's exact ones, one per turn of the scene, one per subject and turn),
+// the flicker sweep's exact ones, one per turn of the scene, one per subject and turn, one
+// per step of the scene's sweep),
 // then one step a mode (at one granted count, in one colour space) for its images and its
 // timed passes, then the waits for the timer queries. The msaa modes draw into the
 // program's multisample framebuffer; for each granted count a framebuffer of that count
@@ -41,7 +42,8 @@ constexpr int layoutVersion = 2;
 constexpr int imageSize = renderTargetSize;
 constexpr int sceneTurnCount = static_cast<int>(std::size(sceneMeasurementTurns));
 constexpr int subjectTurnCount = static_cast<int>(std::size(subjectMeasurementTurns));
-constexpr int referencesPerSpace = 1 + sceneTurnCount + measuredSubjectCount * subjectTurnCount;
+constexpr int subjectReferences = measuredSubjectCount * subjectTurnCount;
+constexpr int referencesPerSpace = 1 + sceneTurnCount + subjectReferences + flickerSteps;
 constexpr int referenceSteps = 2 * referencesPerSpace;
 constexpr int warmUpPasses = 3;
 // Frames to wait for the last timer query before its figure is given up.
@@ -81,6 +83,8 @@ struct Measurement {
   TemporalDeviation deviation;
   PatternShift shift;  // the moved pattern's, while the sweep draws
   std::vector<ReferencePixel> subjectReferences[2][measuredSubjectCount][subjectTurnCount];
+  // The model at the timed turn moved through the sweep's steps.
+  std::vector<ReferencePixel> sceneFlickerReferences[2][flickerSteps];
   std::vector<MsaaSampleOffsets> msaaOffsets;
   // The references as SSIM and FLIP take them, per colour space.
   RgbImage patternImages[2];
@@ -97,6 +101,39 @@ struct Measurement {
 };
 
 Measurement measurement;
+
+// A subject moved across the image by `shift` (clip units) on top of any jitter of the
+// mode's own: the model, whose drawing takes the off-screen pass's jitter.
+struct MovedSubject {
+  AaSubject inner;
+  PatternShift shift;
+};
+
+void drawMoved(GLuint framebuffer, GLsizei size, const void* context) {
+  const auto* moved = static_cast<const MovedSubject*>(context);
+  float x = 0.0f;
+  float y = 0.0f;
+  offscreenJitter(x, y);
+  setOffscreenJitter(x + moved->shift.x, y + moved->shift.y);
+  moved->inner.drawInto(framebuffer, size);
+  setOffscreenJitter(x, y);
+}
+
+void movedClipFromObject(const void* context, float matrix[16]) {
+  const auto* moved = static_cast<const MovedSubject*>(context);
+  moved->inner.clipFromObject(moved->inner.context, matrix);
+}
+
+AaSubject movedSubject(const MovedSubject& moved) {
+  return {drawMoved, &moved, moved.inner.clipFromObject != nullptr ? movedClipFromObject : nullptr};
+}
+
+// The sweep's shift at `step`, in clip units.
+PatternShift sweepShift(int step) {
+  const PatternOffset offset = flickerOffset(step);
+  return {static_cast<float>(offset.x * 2.0 / imageSize),
+          static_cast<float>(offset.y * 2.0 / imageSize)};
+}
 
 // A multisample framebuffer of colour and depth as the program's own, `asked` samples;
 // 0 and nothing left over when it is not complete. `granted` gets the colour's count.
@@ -206,6 +243,16 @@ void makeReference(Measurement& m, int step) {
   }
   // Drawn as in gamma, whose samples are the same values linear light's targets store;
   // only how they are averaged differs.
+  if (index > sceneTurnCount + subjectReferences) {
+    const int sweepStep = index - 1 - sceneTurnCount - subjectReferences;
+    const ModelTurn turn = modelTurnAt(timedTurnSeconds);
+    const MovedSubject moved = {modelSubject(turn), sweepShift(sweepStep)};
+    const AaSubject drawn = movedSubject(moved);
+    std::vector<ReferencePixel>& reference = m.sceneFlickerReferences[space][sweepStep];
+    reference = supersampledReference(imageSize, drawn.draw, drawn.context, linearLight);
+    if (reference.empty()) m.report.referenceMade = false;
+    return;
+  }
   if (index > sceneTurnCount) {
     const int subject = (index - 1 - sceneTurnCount) / subjectTurnCount;
     const int turnIndex = (index - 1 - sceneTurnCount) % subjectTurnCount;
@@ -310,14 +357,24 @@ void measureFlicker(Measurement& m, ModeFigures& figures, const AaDestination& d
   m.deviation.start(imageSize);
   const AaSubject pattern = shiftedEdgePatternSubject(m.shift);
   for (int step = 0; step < flickerSteps; ++step) {
-    const PatternOffset offset = flickerOffset(step);
-    m.shift = {static_cast<float>(offset.x * 2.0 / imageSize),
-               static_cast<float>(offset.y * 2.0 / imageSize)};
+    m.shift = sweepShift(step);
     drawMeasured(m, figures, pattern, destination, !figures.converged || step == 0);
     m.deviation.add(m.image.data(), 4, m.flickerExact[space][step], figures.linearLight);
   }
   m.shift = {};
   figures.flicker = m.deviation.mean();
+  // The model the same way, against its 16 x 16 reference of each step, over the pixels
+  // that reference has mixed.
+  m.deviation.start(imageSize);
+  const ModelTurn turn = modelTurnAt(timedTurnSeconds);
+  MovedSubject moved = {modelSubject(turn), {}};
+  const AaSubject model = movedSubject(moved);
+  for (int step = 0; step < flickerSteps; ++step) {
+    moved.shift = sweepShift(step);
+    drawMeasured(m, figures, model, destination, !figures.converged || step == 0);
+    m.deviation.add(m.image.data(), 4, m.sceneFlickerReferences[space][step], figures.linearLight);
+  }
+  figures.sceneFlicker = m.deviation.mean();
 }
 
 // RMS over the whole image, or inside the outline: the pixels the reference has wholly
@@ -566,6 +623,9 @@ void finish(Measurement& m) {
   for (auto& space : m.flickerExact) {
     for (auto& reference : space) reference = {};
   }
+  for (auto& space : m.sceneFlickerReferences) {
+    for (auto& reference : space) reference = {};
+  }
   for (auto& space : m.subjectReferences) {
     for (auto& subject : space) {
       for (auto& reference : subject) reference = {};
@@ -701,7 +761,8 @@ nlohmann::ordered_json modeMeasurementJson(const ModeMeasurementReport& report,
   for (float seconds : subjectMeasurementTurns) subjectTurns.push_back(jsonFloat(seconds));
   document["subject_turns_s"] = std::move(subjectTurns);
   document["flicker_sweep"] =
-      "the pattern moved along the diagonal by 1/8 pixel in x and in y a frame, over 8 frames";
+      "the pattern, and the model at the timed turn, moved along the diagonal by 1/8 pixel in x "
+      "and in y a frame, over 8 frames";
   document["taa_converged_frames"] = convergenceCycles * temporalParameters().phases;
   Json checks = Json::array();
   for (const bool linearLight : {false, true}) {
@@ -753,6 +814,7 @@ nlohmann::ordered_json modeMeasurementJson(const ModeMeasurementReport& report,
     row["scene_ssim"] = measured(figures.sceneSsim);
     row["scene_flip"] = measured(figures.sceneFlip);
     row["flicker"] = measured(figures.flicker);
+    row["scene_flicker"] = measured(figures.sceneFlicker);
     Json subjects;
     for (int subject = 0; subject < measuredSubjectCount; ++subject) {
       subjects[labSubjects[measuredSubjects[subject]].name] = figures.subjectRms[subject];
@@ -784,9 +846,9 @@ void printModeMeasurement(const ModeMeasurementReport& report, std::ostream& out
       << " supersampled reference), RGB in 0 to 1,\neach mode in gamma and in linear light; "
          "predicted: pixels more than a step off the image\nits own samples predict, and the "
          "largest step; SSIM and FLIP's mean of the pattern, then of the scene; flicker: the\n"
-         "pattern moved by 1/8 pixel diagonally over "
+         "pattern, then the scene, moved by 1/8 pixel diagonally over "
       << flickerSteps
-      << " frames, the mean of its error's deviation; the glossy and the\ntextured teapot "
+      << " frames, the mean of the error's deviation; the glossy and\nthe textured teapot "
          "inside their outline, the fence over the whole image, against their own references; "
          "taa\nconverged after "
       << convergenceCycles * temporalParameters().phases << " frames:\n";
@@ -814,10 +876,10 @@ void printModeMeasurement(const ModeMeasurementReport& report, std::ostream& out
   }
   std::snprintf(line, sizeof line,
                 "  %-24s %-6s %4s %8s %8s %13s %9s %6s %9s %7s %6s %5s %7s %9s %9s %6s %6s %6s "
-                "%6s %7s %7s %7s %7s\n",
+                "%6s %7s %7s %7s %7s %7s\n",
                 "mode", "space", "spp", "CPU ms", "GPU ms", "GPU IQR", "done ms", "x off",
                 "pattern", "bound", "holds", "solid", "PSNR dB", "scene", "predicted", "SSIM",
-                "FLIP", "SSIM", "FLIP", "flicker", "glossy", "texture", "fence");
+                "FLIP", "SSIM", "FLIP", "flicker", "flicker", "glossy", "texture", "fence");
   out << line;
   for (const ModeFigures& figures : report.modes) {
     char gpu[16] = "-";
@@ -837,13 +899,14 @@ void printModeMeasurement(const ModeMeasurementReport& report, std::ostream& out
       std::snprintf(
           line, sizeof line,
           "  %-24s %-6s %4d %8.3f %8s %13s %9.3f %6.2f %9.4f %7.3f %6s %5d %7.2f %9.4f %9s %6.4f "
-          "%6.4f %6.4f %6.4f %7.4f %7.4f %7.4f %7.4f\n",
+          "%6.4f %6.4f %6.4f %7.4f %7.4f %7.4f %7.4f %7.4f\n",
           name.c_str(), space, figures.samplesPerPixel, figures.cpuMs, gpu, gpuSpread,
           figures.completeMs, figures.ratioToOff.median, figures.pattern.partialRms,
           figures.patternBound, figures.withinBound() ? "yes" : "no",
           figures.pattern.solidLargestSteps, figures.pattern.psnrDb, figures.sceneRms, predicted,
           figures.patternSsim, figures.patternFlip, figures.sceneSsim, figures.sceneFlip,
-          figures.flicker, figures.subjectRms[0], figures.subjectRms[1], figures.subjectRms[2]);
+          figures.flicker, figures.sceneFlicker, figures.subjectRms[0], figures.subjectRms[1],
+          figures.subjectRms[2]);
     } else {
       std::snprintf(line, sizeof line, "  %-24s %-6s %4d %8.3f %8s %13s %9.3f %6.2f %9s %7.3f\n",
                     name.c_str(), space, figures.samplesPerPixel, figures.cpuMs, gpu, gpuSpread,

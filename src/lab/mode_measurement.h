@@ -3,11 +3,11 @@
 // CPU's time to issue it, the GPU's by a timer query, the time until glFinish returns) and
 // what it buys (the edge pattern's errors against its 16 x 16 supersampled reference with
 // the bound for the mode's samples per pixel, and the scene's edge error over a few turns
-// of the model, and each subject's against its own), and how much the pattern's error
-// flickers as it moves by sub-pixel steps. taa is measured twice: as one frame from a new
-// history, and converged on the still pattern. The msaa modes are measured at every
-// sample count the driver grants, and every mode in both colour spaces: gamma and, where
-// the lab has it, linear light.
+// of the model, and each subject's against its own), and how much the pattern's and the
+// model's errors flicker as they move by sub-pixel steps. taa is measured twice: as one frame from
+// a new history, and converged on the still pattern. The msaa modes are measured at every sample
+// count the driver grants, and every mode in both colour spaces: gamma and, where the lab has it,
+// linear light.
 //
 // The work comes in steps, so that a page can run one an animation frame: WebGL gives a
 // timer query's result only after the frame that ended the query, so the GPU times come
@@ -42,8 +42,8 @@ inline constexpr int measuredSubjectCount = static_cast<int>(std::size(measuredS
 // The turns of the model the subjects' errors are the mean over.
 inline constexpr float subjectMeasurementTurns[] = {3.0f, 7.0f};
 
-// The flicker sweep: the pattern moved along the diagonal, an eighth of a pixel in x and
-// in y a frame, over 8 frames.
+// The flicker sweep: the pattern (and the model at the timed turn) moved along the
+// diagonal, an eighth of a pixel in x and in y a frame, over 8 frames.
 inline constexpr int flickerSteps = 8;
 PatternOffset flickerOffset(int step);
 
@@ -94,6 +94,9 @@ struct ModeFigures {
   // The mean over the flicker sweep's pixels of their error's temporal standard deviation
   // (TemporalDeviation), of the values the colour space compares.
   double flicker = 0.0;
+  // The same of the model at the timed turn moved through the sweep, each step against its
+  // own 16 x 16 reference, over the pixels that reference has mixed.
+  double sceneFlicker = 0.0;
   // Per measuredSubjects, the RMS error against the subject's reference, RGB in 0 to 1, the
   // mean over subjectMeasurementTurns; -1 where not measured.
   double subjectRms[measuredSubjectCount] = {-1.0, -1.0, -1.0};

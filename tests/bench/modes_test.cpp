@@ -170,6 +170,7 @@ TEST(BenchModesTest, WritesEveryModeAtEveryGrantedCountValidAgainstItsSchema) {
     }
     // Every mode's error changes as the pattern moves; every subject is measured.
     EXPECT_GT(figures.at("flicker").get<double>(), 0.0);
+    EXPECT_GT(figures.at("scene_flicker").get<double>(), 0.0);
     for (const char* subject : {"glossy", "texture", "fence"}) {
       EXPECT_GT(figures.at("subjects").at(subject).get<double>(), 0.0) << subject;
     }

@@ -266,11 +266,12 @@ TEST_F(ModeMeasurementTest, TheFiguresDoNotDependOnTheProgramsStateWhichComesBac
     EXPECT_EQ(a.pattern.solidLargestSteps, b.pattern.solidLargestSteps);
     EXPECT_EQ(a.sceneRms, b.sceneRms);
     EXPECT_EQ(a.flicker, b.flicker);
+    EXPECT_EQ(a.sceneFlicker, b.sceneFlicker);
   }
 }
 
-// The pattern moved by eighths of a pixel: a mode's error there changes from frame to
-// frame the less, the more samples it takes.
+// The pattern and the model moved by eighths of a pixel: a mode's error there changes from
+// frame to frame the less, the more samples it takes.
 TEST_F(ModeMeasurementTest, ThePatternFlickersLessAsItMovesTheMoreSamplesAMode) {
   ASSERT_TRUE(report().referenceMade);
   struct Case {
@@ -287,6 +288,9 @@ TEST_F(ModeMeasurementTest, ThePatternFlickersLessAsItMovesTheMoreSamplesAMode) 
       EXPECT_GT(steadier->flicker, 0.0) << modeFiguresName(*steadier);
       EXPECT_LT(steadier->flicker, worse->flicker * 0.75)
           << modeFiguresName(*steadier) << " against " << modeFiguresName(*worse);
+      EXPECT_GT(steadier->sceneFlicker, 0.0) << modeFiguresName(*steadier);
+      EXPECT_LT(steadier->sceneFlicker, worse->sceneFlicker)
+          << "scene: " << modeFiguresName(*steadier) << " against " << modeFiguresName(*worse);
     }
   }
 }
