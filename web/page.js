@@ -182,6 +182,11 @@ Module.msaaCubeModesMeasured = function (json) {
     ['pattern FLIP', (row) => fixed(4)(row.pattern_flip)],
     ['scene SSIM', (row) => fixed(4)(row.scene_ssim)],
     ['scene FLIP', (row) => fixed(4)(row.scene_flip)],
+    ['flicker', (row) => fixed(4)(row.flicker)],
+    ['scene flicker', (row) => fixed(4)(row.scene_flicker)],
+    ['glossy', (row) => fixed(4)(row.subjects === null ? null : row.subjects.glossy)],
+    ['texture', (row) => fixed(4)(row.subjects === null ? null : row.subjects.texture)],
+    ['fence', (row) => fixed(4)(row.subjects === null ? null : row.subjects.fence)],
   ];
   const cell = (tag, text) => {
     const element = document.createElement(tag);

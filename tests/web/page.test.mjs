@@ -864,7 +864,8 @@ test('P and the check box pause the turn, the period key and Step move it one fr
 // What the page shows of the modes' JSON, by column, as the desktop benchmark prints it.
 const fixed = (digits) => (value) => (value === null ? '-' : value.toFixed(digits));
 const modeColumns = {
-  mode: (row) => row.mode + (row.msaa_samples === null ? '' : ` x${row.msaa_samples}`),
+  mode: (row) =>
+    row.mode + (row.msaa_samples === null ? '' : ` x${row.msaa_samples}`) + (row.converged ? ' converged' : ''),
   space: (row) => row.color_space,
   'samples per pixel': (row) => String(row.samples_per_pixel),
   'CPU ms': (row) => fixed(3)(row.cpu_ms),
@@ -883,6 +884,11 @@ const modeColumns = {
   'pattern FLIP': (row) => fixed(4)(row.pattern_flip),
   'scene SSIM': (row) => fixed(4)(row.scene_ssim),
   'scene FLIP': (row) => fixed(4)(row.scene_flip),
+  flicker: (row) => fixed(4)(row.flicker),
+  'scene flicker': (row) => fixed(4)(row.scene_flicker),
+  glossy: (row) => fixed(4)(row.subjects.glossy),
+  texture: (row) => fixed(4)(row.subjects.texture),
+  fence: (row) => fixed(4)(row.subjects.fence),
 };
 
 test('Measure all modes measures every mode WebGL 2 draws, shows a table and its JSON', async (t) => {
@@ -943,6 +949,7 @@ test('Measure all modes measures every mode WebGL 2 draws, shows a table and its
     'ssaa4',
     'fxaa',
     'taa',
+    'taa converged',
   ];
   assert.deepEqual(report.modes.map((row) => `${modeColumns.mode(row)} ${row.color_space}`),
     [...names.map((name) => `${name} gamma`), ...names.map((name) => `${name} linear`)]);
