@@ -1,11 +1,11 @@
 // The measurement's steps: the references first (for each colour space the pattern's with
 // the flicker sweep's exact ones, one per turn of the scene, one per subject and turn, one
-// per step of the scene's sweep),
-// then one step a mode (at one granted count, in one colour space) for its images and its
-// timed passes, then the waits for the timer queries. The msaa modes draw into the
-// program's multisample framebuffer; for each granted count a framebuffer of that count
-// stands in for it while the mode is measured. Linear light has its own sRGB render
-// texture and stand-ins, the lab's own left as they are.
+// per step of the scene's sweep), then one step a mode (at one granted count, in one
+// colour space) for its images and its timed passes, then the waits for the timer
+// queries. The msaa modes draw into the program's multisample framebuffer; for each
+// granted count a framebuffer of that count stands in for it while the mode is measured.
+// Linear light has its own sRGB render texture and stand-ins, the lab's own left as they
+// are.
 #include "lab/mode_measurement.h"
 
 #include <GL/gl.h>
