@@ -170,7 +170,8 @@ Module.msaaCubeModesMeasured = function (json, legend) {
   const fixed = (digits) => (value) => (value === null ? '-' : value.toFixed(digits));
   const whole = (value) => (value === null ? '-' : String(value));
   const columns = [
-    ['mode', (row) => row.mode + (row.msaa_samples === null ? '' : ' x' + row.msaa_samples)],
+    ['mode', (row) => row.mode + (row.msaa_samples === null ? '' : ' x' + row.msaa_samples) +
+      (row.converged ? ' converged' : '')],
     ['space', (row) => row.color_space],
     ['samples per pixel', (row) => String(row.samples_per_pixel)],
     ['CPU ms', (row) => fixed(3)(row.cpu_ms)],
@@ -189,6 +190,11 @@ Module.msaaCubeModesMeasured = function (json, legend) {
     ['pattern FLIP', (row) => fixed(4)(row.pattern_flip)],
     ['scene SSIM', (row) => fixed(4)(row.scene_ssim)],
     ['scene FLIP', (row) => fixed(4)(row.scene_flip)],
+    ['flicker', (row) => fixed(4)(row.flicker)],
+    ['scene flicker', (row) => fixed(4)(row.scene_flicker)],
+    ['glossy', (row) => fixed(4)(row.subjects === null ? null : row.subjects.glossy)],
+    ['texture', (row) => fixed(4)(row.subjects === null ? null : row.subjects.texture)],
+    ['fence', (row) => fixed(4)(row.subjects === null ? null : row.subjects.fence)],
   ];
   const cell = (tag, text) => {
     const element = document.createElement(tag);

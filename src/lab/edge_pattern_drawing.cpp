@@ -31,8 +31,9 @@ struct Pattern {
 
 Pattern pattern;
 
-// Into `framebuffer`, which it binds, at `size` square.
-void drawPatternSubject(GLuint framebuffer, GLsizei size, const void* /*context*/) {
+// Into `framebuffer`, which it binds, at `size` square, moved by the PatternShift `context`
+// points to, if any.
+void drawPatternSubject(GLuint framebuffer, GLsizei size, const void* context) {
   const ShaderEntryPoints& gl = shaderEntryPoints;
   beginSubjectPass(framebuffer, size);
   glDisable(GL_DEPTH_TEST);
@@ -41,6 +42,11 @@ void drawPatternSubject(GLuint framebuffer, GLsizei size, const void* /*context*
   float x = 0.0f;
   float y = 0.0f;
   offscreenJitter(x, y);
+  if (context != nullptr) {
+    const auto* shift = static_cast<const PatternShift*>(context);
+    x += shift->x;
+    y += shift->y;
+  }
   gl.glUniform2f(pattern.jitter, x, y);
   gl.glBindVertexArray(pattern.vertexArray);
   glDrawArrays(GL_TRIANGLES, 0, pattern.vertexCount);
@@ -74,6 +80,10 @@ bool createEdgePattern(ShaderDialect dialect) {
 }
 
 AaSubject edgePatternSubject() { return {drawPatternSubject, nullptr}; }
+
+AaSubject shiftedEdgePatternSubject(const PatternShift& shift) {
+  return {drawPatternSubject, &shift};
+}
 
 void releaseEdgePattern() {
   const ShaderEntryPoints& gl = shaderEntryPoints;

@@ -16,5 +16,13 @@ bool createEdgePattern(ShaderDialect dialect);
 // it is given.
 AaSubject edgePatternSubject();
 
+// The pattern moved across the image, in clip units (2 / size a pixel): `shift`, which must
+// outlive the subject, may change between draws. A mode's own jitter adds to it.
+struct PatternShift {
+  float x = 0.0f;
+  float y = 0.0f;
+};
+AaSubject shiftedEdgePatternSubject(const PatternShift& shift);
+
 // Deletes what createEdgePattern made. Needs the context current.
 void releaseEdgePattern();

@@ -23,8 +23,8 @@ struct Polygon {
   int count = 0;
 };
 
-// The pattern's triangles in the image's pixels, counter-clockwise.
-std::vector<Triangle> trianglesInPixels(int imageSize) {
+// The pattern's triangles in the image's pixels, moved by `offset`, counter-clockwise.
+std::vector<Triangle> trianglesInPixels(int imageSize, PatternOffset offset = {}) {
   const std::vector<PatternPoint> points = edgePatternTriangles();
   const double half = imageSize / 2.0;
   std::vector<Triangle> triangles;
@@ -32,8 +32,8 @@ std::vector<Triangle> trianglesInPixels(int imageSize) {
     Triangle triangle;
     for (std::size_t corner = 0; corner < 3; ++corner) {
       const PatternPoint& point = points[index + corner];
-      triangle[corner] = {(static_cast<double>(point.x) + 1.0) * half,
-                          (static_cast<double>(point.y) + 1.0) * half};
+      triangle[corner] = {(static_cast<double>(point.x) + 1.0) * half + offset.x,
+                          (static_cast<double>(point.y) + 1.0) * half + offset.y};
     }
     triangles.push_back(triangle);
   }
@@ -115,9 +115,9 @@ bool inside(const Triangle& t, const Point& p) {
 
 bool partlyCovered(double area) { return area > coverageEpsilon && area < 1.0 - coverageEpsilon; }
 
-std::vector<double> exactPatternCoverage(int imageSize) {
+std::vector<double> exactPatternCoverage(int imageSize, PatternOffset offset) {
   std::vector<double> coverage(static_cast<std::size_t>(imageSize) * imageSize, 0.0);
-  for (const Triangle& triangle : trianglesInPixels(imageSize)) {
+  for (const Triangle& triangle : trianglesInPixels(imageSize, offset)) {
     const Box box = boxOf(triangle, imageSize);
     for (int y = box.bottom; y <= box.top; ++y) {
       for (int x = box.left; x <= box.right; ++x) {
@@ -201,4 +201,47 @@ double referenceDifference(const std::vector<ReferencePixel>& exact,
     ++count;
   }
   return count > 0 ? std::sqrt(sum / (3.0 * count)) : 0.0;
+}
+
+void TemporalDeviation::start(int imageSize) {
+  const auto count = static_cast<std::size_t>(imageSize) * imageSize;
+  means_.assign(count * 3, 0.0);
+  spreads_.assign(count * 3, 0.0);
+  partial_.assign(count, false);
+  frames_ = 0;
+}
+
+void TemporalDeviation::add(const std::uint8_t* pixels, std::size_t bytesPerPixel,
+                            const std::vector<ReferencePixel>& exact, bool linearLight) {
+  // Welford's running mean and sum of squared deviations: frames all alike add exactly 0.
+  ++frames_;
+  const double frames = frames_;
+  for (std::size_t index = 0; index < partial_.size() && index < exact.size(); ++index) {
+    if (exact[index].mixed) partial_[index] = true;
+    for (std::size_t channel = 0; channel < 3; ++channel) {
+      const double error = comparedValue(pixels[index * bytesPerPixel + channel], linearLight) -
+                           comparedValue(exact[index].rgb[channel], linearLight);
+      double& mean = means_[index * 3 + channel];
+      const double before = error - mean;
+      mean += before / frames;
+      spreads_[index * 3 + channel] += before * (error - mean);
+    }
+  }
+}
+
+double TemporalDeviation::mean() const {
+  if (frames_ < 2) return 0.0;
+  double total = 0.0;
+  int pixels = 0;
+  const double frames = frames_;
+  for (std::size_t index = 0; index < partial_.size(); ++index) {
+    if (!partial_[index]) continue;
+    double deviations = 0.0;
+    for (std::size_t channel = 0; channel < 3; ++channel) {
+      deviations += std::sqrt(spreads_[index * 3 + channel] / frames);
+    }
+    total += deviations / 3.0;
+    ++pixels;
+  }
+  return pixels > 0 ? total / pixels : 0.0;
 }

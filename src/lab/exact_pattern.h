@@ -19,15 +19,21 @@ inline constexpr double coverageEpsilon = 1e-9;
 
 bool partlyCovered(double area);
 
-// The covered area of every pixel of an image of `imageSize` square, 0 to 1, rows bottom
-// first.
-std::vector<double> exactPatternCoverage(int imageSize);
-
 // A sample's place in its pixel, from the pixel's bottom-left corner, 0 to 1.
 struct SampleOffset {
   double x = 0.5;
   double y = 0.5;
 };
+
+// How far the pattern is moved across the image, in pixels.
+struct PatternOffset {
+  double x = 0.0;
+  double y = 0.0;
+};
+
+// The covered area of every pixel of an image of `imageSize` square, 0 to 1, rows bottom
+// first, of the pattern moved by `offset`.
+std::vector<double> exactPatternCoverage(int imageSize, PatternOffset offset = {});
 
 // The K x K grid of a pixel's centres of its K x K parts: ssaaK's samples.
 std::vector<SampleOffset> sampleGrid(int k);
@@ -60,3 +66,24 @@ PredictionMismatch predictionMismatch(const std::uint8_t* pixels, std::size_t by
 // one.
 double referenceDifference(const std::vector<ReferencePixel>& exact,
                            const std::vector<ReferencePixel>& other, bool linearLight);
+
+// Flicker: each pixel's error (drawn minus exact, of the values a colour space compares)
+// followed over frames of a moving pattern, each frame against its own exact reference;
+// the temporal standard deviation of each pixel's error, averaged over the pixels partly
+// covered in any frame. An image that follows the pattern exactly, or frames all alike
+// against one reference, give 0.
+class TemporalDeviation {
+ public:
+  // Forgets the frames so far; for images of `imageSize` square.
+  void start(int imageSize);
+  // A frame, laid out as predictionMismatch's, against its exact reference.
+  void add(const std::uint8_t* pixels, std::size_t bytesPerPixel,
+           const std::vector<ReferencePixel>& exact, bool linearLight);
+  // 0 before a second frame, or where no pixel was partly covered.
+  double mean() const;
+
+ private:
+  std::vector<double> means_, spreads_;  // per pixel and channel
+  std::vector<bool> partial_;
+  int frames_ = 0;
+};

@@ -88,6 +88,7 @@ std::vector<ModeImage> modeImages(const ModeMeasurementReport& report) {
     const ModeImages& kept = report.images[row];
     std::string name = aaModes[figures.mode].name;
     if (figures.msaaSamples > 0) name += "-x" + std::to_string(figures.msaaSamples);
+    if (figures.converged) name += "-converged";
     name += std::string("-") + colourSpaceName(figures.linearLight);
     add(name + "-pattern", size, 4, kept.pattern);
     add(name + "-scene", size, 4, kept.scene);

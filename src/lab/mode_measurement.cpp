@@ -1,15 +1,18 @@
-// The measurement's steps: the references first (for each colour space the pattern's, then
-// one per turn of the scene), then one step a mode (at one granted count, in one colour
-// space) for its images and its timed passes, then the waits for the timer queries. The
-// msaa modes draw into the program's multisample framebuffer; for each granted count a
-// framebuffer of that count stands in for it while the mode is measured. Linear light has
-// its own sRGB render texture and stand-ins, the lab's own left as they are.
+// The measurement's steps: the references first (for each colour space the pattern's with
+// the flicker sweep's exact ones, one per turn of the scene, one per subject and turn, one
+// per step of the scene's sweep), then one step a mode (at one granted count, in one
+// colour space) for its images and its timed passes, then the waits for the timer
+// queries. The msaa modes draw into the program's multisample framebuffer; for each
+// granted count a framebuffer of that count stands in for it while the mode is measured.
+// Linear light has its own sRGB render texture and stand-ins, the lab's own left as they
+// are.
 #include "lab/mode_measurement.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <utility>
@@ -27,6 +30,7 @@
 #include "lab/lab_entry_points.h"
 #include "lab/pass_timer.h"
 #include "lab/supersampled_reference.h"
+#include "lab/temporal_aa.h"
 #include "output/json_file.h"
 #include "shader/shader_renderer.h"
 #include "timing/stopwatch.h"
@@ -37,7 +41,9 @@ namespace {
 constexpr int layoutVersion = 2;
 constexpr int imageSize = renderTargetSize;
 constexpr int sceneTurnCount = static_cast<int>(std::size(sceneMeasurementTurns));
-constexpr int referencesPerSpace = 1 + sceneTurnCount;
+constexpr int subjectTurnCount = static_cast<int>(std::size(subjectMeasurementTurns));
+constexpr int subjectReferences = measuredSubjectCount * subjectTurnCount;
+constexpr int referencesPerSpace = 1 + sceneTurnCount + subjectReferences + flickerSteps;
 constexpr int referenceSteps = 2 * referencesPerSpace;
 constexpr int warmUpPasses = 3;
 // Frames to wait for the last timer query before its figure is given up.
@@ -47,6 +53,7 @@ struct Job {
   int mode;
   int msaaSamples;  // asked of the stand-in framebuffer; 0 for a mode without one
   bool linearLight;
+  bool converged = false;  // taa's second row
   int row = -1;  // into the report's modes, once measured
   // Where it draws, its stand-in multisample framebuffer kept for the rounds.
   AaDestination destination{};
@@ -71,6 +78,13 @@ struct Measurement {
   std::vector<ReferencePixel> patternReference[2];  // the 16 x 16 one, checked
   std::vector<double> exactCoverage;
   std::vector<ReferencePixel> exactPattern[2];
+  // The flicker sweep's: the pattern moved by each step's offset.
+  std::vector<ReferencePixel> flickerExact[2][flickerSteps];
+  TemporalDeviation deviation;
+  PatternShift shift;  // the moved pattern's, while the sweep draws
+  std::vector<ReferencePixel> subjectReferences[2][measuredSubjectCount][subjectTurnCount];
+  // The model at the timed turn moved through the sweep's steps.
+  std::vector<ReferencePixel> sceneFlickerReferences[2][flickerSteps];
   std::vector<MsaaSampleOffsets> msaaOffsets;
   // The references as SSIM and FLIP take them, per colour space.
   RgbImage patternImages[2];
@@ -87,6 +101,39 @@ struct Measurement {
 };
 
 Measurement measurement;
+
+// A subject moved across the image by `shift` (clip units) on top of any jitter of the
+// mode's own: the model, whose drawing takes the off-screen pass's jitter.
+struct MovedSubject {
+  AaSubject inner;
+  PatternShift shift;
+};
+
+void drawMoved(GLuint framebuffer, GLsizei size, const void* context) {
+  const auto* moved = static_cast<const MovedSubject*>(context);
+  float x = 0.0f;
+  float y = 0.0f;
+  offscreenJitter(x, y);
+  setOffscreenJitter(x + moved->shift.x, y + moved->shift.y);
+  moved->inner.drawInto(framebuffer, size);
+  setOffscreenJitter(x, y);
+}
+
+void movedClipFromObject(const void* context, float matrix[16]) {
+  const auto* moved = static_cast<const MovedSubject*>(context);
+  moved->inner.clipFromObject(moved->inner.context, matrix);
+}
+
+AaSubject movedSubject(const MovedSubject& moved) {
+  return {drawMoved, &moved, moved.inner.clipFromObject != nullptr ? movedClipFromObject : nullptr};
+}
+
+// The sweep's shift at `step`, in clip units.
+PatternShift sweepShift(int step) {
+  const PatternOffset offset = flickerOffset(step);
+  return {static_cast<float>(offset.x * 2.0 / imageSize),
+          static_cast<float>(offset.y * 2.0 / imageSize)};
+}
 
 // A multisample framebuffer of colour and depth as the program's own, `asked` samples;
 // 0 and nothing left over when it is not complete. `granted` gets the colour's count.
@@ -162,6 +209,10 @@ void planJobs(Measurement& m) {
       }
       if (!aaModes[mode].multisampled) {
         m.jobs.push_back(newJob(mode, 0, linearLight));
+        if (mode == aaTaa) {
+          m.jobs.push_back(newJob(mode, 0, linearLight));
+          m.jobs.back().converged = true;
+        }
         continue;
       }
       for (int samples : counts) m.jobs.push_back(newJob(mode, samples, linearLight));
@@ -192,6 +243,26 @@ void makeReference(Measurement& m, int step) {
   }
   // Drawn as in gamma, whose samples are the same values linear light's targets store;
   // only how they are averaged differs.
+  if (index > sceneTurnCount + subjectReferences) {
+    const int sweepStep = index - 1 - sceneTurnCount - subjectReferences;
+    const ModelTurn turn = modelTurnAt(timedTurnSeconds);
+    const MovedSubject moved = {modelSubject(turn), sweepShift(sweepStep)};
+    const AaSubject drawn = movedSubject(moved);
+    std::vector<ReferencePixel>& reference = m.sceneFlickerReferences[space][sweepStep];
+    reference = supersampledReference(imageSize, drawn.draw, drawn.context, linearLight);
+    if (reference.empty()) m.report.referenceMade = false;
+    return;
+  }
+  if (index > sceneTurnCount) {
+    const int subject = (index - 1 - sceneTurnCount) / subjectTurnCount;
+    const int turnIndex = (index - 1 - sceneTurnCount) % subjectTurnCount;
+    const ModelTurn turn = modelTurnAt(subjectMeasurementTurns[turnIndex]);
+    const AaSubject drawn = labSubject(measuredSubjects[subject], turn);
+    std::vector<ReferencePixel>& reference = m.subjectReferences[space][subject][turnIndex];
+    reference = supersampledReference(imageSize, drawn.draw, drawn.context, linearLight);
+    if (reference.empty()) m.report.referenceMade = false;
+    return;
+  }
   const ModelTurn turn = modelTurnAt(index == 0 ? 0.0f : sceneMeasurementTurns[index - 1]);
   const AaSubject subject = index == 0 ? edgePatternSubject() : modelSubject(turn);
   std::vector<ReferencePixel>& reference =
@@ -202,6 +273,10 @@ void makeReference(Measurement& m, int step) {
   if (index != 0) {
     m.sceneImages[space][index - 1] = rgbImageOf(reference);
     return;
+  }
+  for (int step = 0; step < flickerSteps; ++step) {
+    const std::vector<double> moved = exactPatternCoverage(imageSize, flickerOffset(step));
+    m.flickerExact[space][step] = patternImage(moved, moved, linearLight);
   }
   if (m.exactCoverage.empty()) {
     m.exactCoverage = exactPatternCoverage(imageSize);
@@ -257,11 +332,90 @@ void readImage(GLuint framebuffer, std::uint8_t* pixels) {
   extensionEntryPoints.glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+// Draws `subject` in the row's mode and reads it back into the measurement's image: taa
+// from a new history (or from the one it has, unless `newHistory`), its converged row
+// after convergenceCycles of its phases on the subject held still.
+void drawMeasured(Measurement& m, const ModeFigures& figures, const AaSubject& subject,
+                  const AaDestination& destination, bool newHistory = true) {
+  if (figures.mode == aaTaa && newHistory) {
+    resetTemporalHistory();
+    if (figures.converged) {
+      const int frames = convergenceCycles * temporalParameters().phases - 1;
+      for (int frame = 0; frame < frames; ++frame) {
+        renderModePassInto(figures.mode, subject, destination);
+      }
+    }
+  }
+  renderModePassInto(figures.mode, subject, destination);
+  readImage(destination.framebuffer, m.image.data());
+}
+
+// The pattern moved through the sweep's steps, each frame against its own exact reference;
+// taa's converged row keeps its history from step to step, as it would in motion.
+void measureFlicker(Measurement& m, ModeFigures& figures, const AaDestination& destination) {
+  const int space = figures.linearLight ? 1 : 0;
+  m.deviation.start(imageSize);
+  const AaSubject pattern = shiftedEdgePatternSubject(m.shift);
+  for (int step = 0; step < flickerSteps; ++step) {
+    m.shift = sweepShift(step);
+    drawMeasured(m, figures, pattern, destination, !figures.converged || step == 0);
+    m.deviation.add(m.image.data(), 4, m.flickerExact[space][step], figures.linearLight);
+  }
+  m.shift = {};
+  figures.flicker = m.deviation.mean();
+  // The model the same way, against its 16 x 16 reference of each step, over the pixels
+  // that reference has mixed.
+  m.deviation.start(imageSize);
+  const ModelTurn turn = modelTurnAt(timedTurnSeconds);
+  MovedSubject moved = {modelSubject(turn), {}};
+  const AaSubject model = movedSubject(moved);
+  for (int step = 0; step < flickerSteps; ++step) {
+    moved.shift = sweepShift(step);
+    drawMeasured(m, figures, model, destination, !figures.converged || step == 0);
+    m.deviation.add(m.image.data(), 4, m.sceneFlickerReferences[space][step], figures.linearLight);
+  }
+  figures.sceneFlicker = m.deviation.mean();
+}
+
+// RMS over the whole image, or inside the outline: the pixels the reference has wholly
+// covered by the subject, neither mixed nor the white background.
+double subjectError(const std::uint8_t* pixels, const std::vector<ReferencePixel>& reference,
+                    bool wholeImage, bool linearLight) {
+  double sum = 0.0;
+  int count = 0;
+  for (std::size_t index = 0; index < reference.size(); ++index) {
+    const ReferencePixel& pixel = reference[index];
+    const bool background = pixel.rgb[0] == 1.0 && pixel.rgb[1] == 1.0 && pixel.rgb[2] == 1.0;
+    if (!wholeImage && (pixel.mixed || background)) continue;
+    for (std::size_t channel = 0; channel < 3; ++channel) {
+      const double difference = comparedValue(pixels[index * 4 + channel], linearLight) -
+                                comparedValue(pixel.rgb[channel], linearLight);
+      sum += difference * difference;
+    }
+    ++count;
+  }
+  return count > 0 ? std::sqrt(sum / (3.0 * count)) : 0.0;
+}
+
+void measureSubjects(Measurement& m, ModeFigures& figures, const AaDestination& destination) {
+  const int space = figures.linearLight ? 1 : 0;
+  for (int subject = 0; subject < measuredSubjectCount; ++subject) {
+    const bool wholeImage = measuredSubjects[subject] == subjectFence;
+    double sum = 0.0;
+    for (int turnIndex = 0; turnIndex < subjectTurnCount; ++turnIndex) {
+      const ModelTurn turn = modelTurnAt(subjectMeasurementTurns[turnIndex]);
+      drawMeasured(m, figures, labSubject(measuredSubjects[subject], turn), destination);
+      sum += subjectError(m.image.data(), m.subjectReferences[space][subject][turnIndex],
+                          wholeImage, figures.linearLight);
+    }
+    figures.subjectRms[subject] = sum / subjectTurnCount;
+  }
+}
+
 void measureErrors(Measurement& m, ModeFigures& figures, const AaDestination& destination,
                    ModeImages& images) {
   const int space = figures.linearLight ? 1 : 0;
-  renderModePassInto(figures.mode, edgePatternSubject(), destination);
-  readImage(destination.framebuffer, m.image.data());
+  drawMeasured(m, figures, edgePatternSubject(), destination);
   figures.pattern =
       patternError(m.image.data(), 4, m.exactPattern[space], imageSize, figures.linearLight);
   std::vector<ReferencePixel> predicted = predict(m, figures);
@@ -275,8 +429,7 @@ void measureErrors(Measurement& m, ModeFigures& figures, const AaDestination& de
   double sum = 0.0;
   for (int turnIndex = 0; turnIndex < sceneTurnCount; ++turnIndex) {
     const ModelTurn turn = modelTurnAt(sceneMeasurementTurns[turnIndex]);
-    renderModePassInto(figures.mode, modelSubject(turn), destination);
-    readImage(destination.framebuffer, m.image.data());
+    drawMeasured(m, figures, modelSubject(turn), destination);
     sum += edgeError(m.image.data(), 4, m.sceneReferences[space][turnIndex], imageSize,
                      figures.linearLight);
     const RgbImage scene = rgbImageFromBytes(m.image.data(), 4, imageSize, imageSize);
@@ -289,6 +442,8 @@ void measureErrors(Measurement& m, ModeFigures& figures, const AaDestination& de
     }
   }
   figures.sceneRms = sum / sceneTurnCount;
+  measureFlicker(m, figures, destination);
+  measureSubjects(m, figures, destination);
 }
 
 // One timed pass of the timed turn, to glFinish, its query around it. A desktop GL has the
@@ -374,6 +529,7 @@ void summariseTimes(Measurement& m) {
 void measureJob(Measurement& m, Job& job) {
   ModeFigures figures;
   figures.mode = job.mode;
+  figures.converged = job.converged;
   figures.linearLight = job.linearLight;
   // The render texture of the frame's pass (in gamma) or the measurement's sRGB one, and
   // the multisample framebuffer of the count measured in place of the program's.
@@ -464,6 +620,18 @@ void finish(Measurement& m) {
   for (auto& space : m.sceneReferences) {
     for (auto& reference : space) reference = {};
   }
+  for (auto& space : m.flickerExact) {
+    for (auto& reference : space) reference = {};
+  }
+  for (auto& space : m.sceneFlickerReferences) {
+    for (auto& reference : space) reference = {};
+  }
+  for (auto& space : m.subjectReferences) {
+    for (auto& subject : space) {
+      for (auto& reference : subject) reference = {};
+    }
+  }
+  m.deviation = TemporalDeviation{};
   for (auto& image : m.patternImages) image = {};
   for (auto& space : m.sceneImages) {
     for (auto& image : space) image = {};
@@ -547,11 +715,17 @@ const ModeMeasurementReport& measureAllModes(int passesPerMode,
   return modeMeasurementReport();
 }
 
+PatternOffset flickerOffset(int step) {
+  const double along = step / static_cast<double>(flickerSteps);
+  return {along, along};
+}
+
 const char* colourSpaceName(bool linearLight) { return linearLight ? "linear" : "gamma"; }
 
 std::string modeFiguresName(const ModeFigures& figures) {
   std::string name = aaModes[figures.mode].name;
   if (figures.msaaSamples > 0) name += " x" + std::to_string(figures.msaaSamples);
+  if (figures.converged) name += " converged";
   return name;
 }
 
@@ -583,6 +757,13 @@ nlohmann::ordered_json modeMeasurementJson(const ModeMeasurementReport& report,
   Json turns = Json::array();
   for (float seconds : sceneMeasurementTurns) turns.push_back(jsonFloat(seconds));
   document["scene_turns_s"] = std::move(turns);
+  Json subjectTurns = Json::array();
+  for (float seconds : subjectMeasurementTurns) subjectTurns.push_back(jsonFloat(seconds));
+  document["subject_turns_s"] = std::move(subjectTurns);
+  document["flicker_sweep"] =
+      "the pattern, and the model at the timed turn, moved along the diagonal by 1/8 pixel in x "
+      "and in y a frame, over 8 frames";
+  document["taa_converged_frames"] = convergenceCycles * temporalParameters().phases;
   Json checks = Json::array();
   for (const bool linearLight : {false, true}) {
     if (linearLight && !report.linearLightMeasured) break;
@@ -600,6 +781,7 @@ nlohmann::ordered_json modeMeasurementJson(const ModeMeasurementReport& report,
   for (const ModeFigures& figures : report.modes) {
     Json row;
     row["mode"] = aaModes[figures.mode].name;
+    row["converged"] = figures.converged;
     row["color_space"] = colourSpaceName(figures.linearLight);
     row["msaa_samples"] = figures.msaaSamples > 0 ? Json(figures.msaaSamples) : Json();
     row["samples_per_pixel"] = figures.samplesPerPixel;
@@ -631,6 +813,13 @@ nlohmann::ordered_json modeMeasurementJson(const ModeMeasurementReport& report,
     row["pattern_flip"] = measured(figures.patternFlip);
     row["scene_ssim"] = measured(figures.sceneSsim);
     row["scene_flip"] = measured(figures.sceneFlip);
+    row["flicker"] = measured(figures.flicker);
+    row["scene_flicker"] = measured(figures.sceneFlicker);
+    Json subjects;
+    for (int subject = 0; subject < measuredSubjectCount; ++subject) {
+      subjects[labSubjects[measuredSubjects[subject]].name] = figures.subjectRms[subject];
+    }
+    row["subjects"] = report.referenceMade ? subjects : Json();
     modes.push_back(std::move(row));
   }
   document["modes"] = std::move(modes);
@@ -656,7 +845,13 @@ void printModeMeasurement(const ModeMeasurementReport& report, std::ostream& out
       << referenceBlockSize << " x " << referenceBlockSize
       << " supersampled reference), RGB in 0 to 1,\neach mode in gamma and in linear light; "
          "predicted: pixels more than a step off the image\nits own samples predict, and the "
-         "largest step; SSIM and FLIP's mean of the pattern, then of the scene:\n";
+         "largest step; SSIM and FLIP's mean of the pattern, then of the scene; flicker: the\n"
+         "pattern, then the scene, moved by 1/8 pixel diagonally over "
+      << flickerSteps
+      << " frames, the mean of the error's deviation; the glossy and\nthe textured teapot "
+         "inside their outline, the fence over the whole image, against their own references; "
+         "taa\nconverged after "
+      << convergenceCycles * temporalParameters().phases << " frames:\n";
   if (!report.referenceMade) {
     out << "  (the driver takes no " << imageSize * referenceBlockSize << " x "
         << imageSize * referenceBlockSize << " target: errors not measured)\n";
@@ -664,7 +859,7 @@ void printModeMeasurement(const ModeMeasurementReport& report, std::ostream& out
   if (!report.linearLightMeasured) {
     out << "  (linear light not measured: " << report.linearLightReason << ")\n";
   }
-  char line[256];
+  char line[384];
   if (report.referenceMade) {
     std::snprintf(line, sizeof line,
                   "  %d partly covered pixels; the %d x %d reference against the exact one: "
@@ -681,10 +876,10 @@ void printModeMeasurement(const ModeMeasurementReport& report, std::ostream& out
   }
   std::snprintf(line, sizeof line,
                 "  %-24s %-6s %4s %8s %8s %13s %9s %6s %9s %7s %6s %5s %7s %9s %9s %6s %6s %6s "
-                "%6s\n",
+                "%6s %7s %7s %7s %7s %7s\n",
                 "mode", "space", "spp", "CPU ms", "GPU ms", "GPU IQR", "done ms", "x off",
                 "pattern", "bound", "holds", "solid", "PSNR dB", "scene", "predicted", "SSIM",
-                "FLIP", "SSIM", "FLIP");
+                "FLIP", "SSIM", "FLIP", "flicker", "flicker", "glossy", "texture", "fence");
   out << line;
   for (const ModeFigures& figures : report.modes) {
     char gpu[16] = "-";
@@ -704,12 +899,14 @@ void printModeMeasurement(const ModeMeasurementReport& report, std::ostream& out
       std::snprintf(
           line, sizeof line,
           "  %-24s %-6s %4d %8.3f %8s %13s %9.3f %6.2f %9.4f %7.3f %6s %5d %7.2f %9.4f %9s %6.4f "
-          "%6.4f %6.4f %6.4f\n",
+          "%6.4f %6.4f %6.4f %7.4f %7.4f %7.4f %7.4f %7.4f\n",
           name.c_str(), space, figures.samplesPerPixel, figures.cpuMs, gpu, gpuSpread,
           figures.completeMs, figures.ratioToOff.median, figures.pattern.partialRms,
           figures.patternBound, figures.withinBound() ? "yes" : "no",
           figures.pattern.solidLargestSteps, figures.pattern.psnrDb, figures.sceneRms, predicted,
-          figures.patternSsim, figures.patternFlip, figures.sceneSsim, figures.sceneFlip);
+          figures.patternSsim, figures.patternFlip, figures.sceneSsim, figures.sceneFlip,
+          figures.flicker, figures.sceneFlicker, figures.subjectRms[0], figures.subjectRms[1],
+          figures.subjectRms[2]);
     } else {
       std::snprintf(line, sizeof line, "  %-24s %-6s %4d %8.3f %8s %13s %9.3f %6.2f %9s %7.3f\n",
                     name.c_str(), space, figures.samplesPerPixel, figures.cpuMs, gpu, gpuSpread,

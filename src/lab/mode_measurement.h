@@ -3,8 +3,11 @@
 // CPU's time to issue it, the GPU's by a timer query, the time until glFinish returns) and
 // what it buys (the edge pattern's errors against its 16 x 16 supersampled reference with
 // the bound for the mode's samples per pixel, and the scene's edge error over a few turns
-// of the model). The msaa modes are measured at every sample count the driver grants, and
-// every mode in both colour spaces: gamma and, where the lab has it, linear light.
+// of the model, and each subject's against its own), and how much the pattern's and the
+// model's errors flicker as they move by sub-pixel steps. taa is measured twice: as one frame from
+// a new history, and converged on the still pattern. The msaa modes are measured at every sample
+// count the driver grants, and every mode in both colour spaces: gamma and, where the lab has it,
+// linear light.
 //
 // The work comes in steps, so that a page can run one an animation frame: WebGL gives a
 // timer query's result only after the frame that ended the query, so the GPU times come
@@ -14,6 +17,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iterator>
 #include <nlohmann/json_fwd.hpp>
 #include <ostream>
 #include <string>
@@ -21,6 +25,7 @@
 
 #include "lab/edge_metrics.h"
 #include "lab/exact_pattern.h"
+#include "lab/lab_subjects.h"
 
 // A time over the measurement's rounds: the median and the interquartile range.
 struct TimeSpread {
@@ -29,8 +34,30 @@ struct TimeSpread {
   double high = 0.0;  // the third
 };
 
+// The subjects measured beside the teapot, each against its own 16 x 16 reference: the
+// glossy and textured teapots inside their outline (the pixels wholly covered, where only
+// their shading and texture differ), the fence over the whole image.
+inline constexpr int measuredSubjects[] = {subjectGlossy, subjectTexture, subjectFence};
+inline constexpr int measuredSubjectCount = static_cast<int>(std::size(measuredSubjects));
+// The turns of the model the subjects' errors are the mean over.
+inline constexpr float subjectMeasurementTurns[] = {3.0f, 7.0f};
+
+// The flicker sweep: the pattern (and the model at the timed turn) moved along the
+// diagonal, an eighth of a pixel in x and in y a frame, over 8 frames.
+inline constexpr int flickerSteps = 8;
+PatternOffset flickerOffset(int step);
+
+// taa's converged row: this many cycles of its jitter's phases on the still pattern (and on
+// each still turn of the model), the history kept.
+inline constexpr int convergenceCycles = 4;
+
 struct ModeFigures {
   int mode = 0;         // into aaModes
+  // taa's second row: its figures once its history has converged (convergenceCycles);
+  // under the flicker sweep converged on the first step, then one frame a step, the history
+  // carried across. Its first row, like every other mode, draws each image from a new
+  // history.
+  bool converged = false;
   int msaaSamples = 0;  // the count granted, for an msaa mode; 0 for the others
   // Averaged in linear light (sRGB targets), against a reference averaged the same way;
   // else in gamma, the encoded values.
@@ -64,6 +91,15 @@ struct ModeFigures {
   double patternFlip = 0.0;
   double sceneSsim = 0.0;
   double sceneFlip = 0.0;
+  // The mean over the flicker sweep's pixels of their error's temporal standard deviation
+  // (TemporalDeviation), of the values the colour space compares.
+  double flicker = 0.0;
+  // The same of the model at the timed turn moved through the sweep, each step against its
+  // own 16 x 16 reference, over the pixels that reference has mixed.
+  double sceneFlicker = 0.0;
+  // Per measuredSubjects, the RMS error against the subject's reference, RGB in 0 to 1, the
+  // mean over subjectMeasurementTurns; -1 where not measured.
+  double subjectRms[measuredSubjectCount] = {-1.0, -1.0, -1.0};
 
   bool withinBound() const { return pattern.partialRms <= patternBound; }
 };
@@ -151,7 +187,7 @@ const ModeMeasurementReport& measureAllModes(int passesPerMode,
 // The colour space as the JSON and the table name it: "linear" or "gamma".
 const char* colourSpaceName(bool linearLight);
 
-// The mode's name as the table shows it: "msaa x4", "ssaa2".
+// The mode's name as the table shows it: "msaa x4", "ssaa2", "taa converged".
 std::string modeFiguresName(const ModeFigures& figures);
 
 // The report as JSON (docs/modes.schema.json); `program` names what made it

@@ -71,11 +71,19 @@ TEST(BenchModesTest, WritesEveryModeAtEveryGrantedCountValidAgainstItsSchema) {
       const char* mode;
       bool predicted;
     };
-    for (const Dumped& dumped :
-         {Dumped{"off", true}, {"msaa-x4", true}, {"msaa-sample-shading-x4", true},
-          {"msaa-a2c-x4", true}, {"ssaa2", true}, {"ssaa3", true}, {"ssaa4", true},
-          {"fxaa", false}, {"msaa-tent-x4", false}, {"msaa-gaussian-x4", false},
-          {"msaa-blackman-harris-x4", false}, {"taa", false}}) {
+    for (const Dumped& dumped : {Dumped{"off", true},
+                                 {"msaa-x4", true},
+                                 {"msaa-sample-shading-x4", true},
+                                 {"msaa-a2c-x4", true},
+                                 {"ssaa2", true},
+                                 {"ssaa3", true},
+                                 {"ssaa4", true},
+                                 {"fxaa", false},
+                                 {"msaa-tent-x4", false},
+                                 {"msaa-gaussian-x4", false},
+                                 {"msaa-blackman-harris-x4", false},
+                                 {"taa", false},
+                                 {"taa-converged", false}}) {
       const std::string stem = std::string(dumped.mode) + "-" + space;
       for (const char* what : {"-pattern.png", "-scene.png", "-pattern-minus-exact-x4.png"}) {
         expectedImages.push_back(stem + what);
@@ -116,8 +124,8 @@ TEST(BenchModesTest, WritesEveryModeAtEveryGrantedCountValidAgainstItsSchema) {
     EXPECT_LT(check.at("supersampled_reference_rms").get<double>(), 0.005) << check.dump();
   }
 
-  // llvmpipe grants 4 samples only, and has every mode, in gamma and then in linear light;
-  // the bound holds where it must.
+  // llvmpipe grants 4 samples only, and has every mode, in gamma and then in linear light,
+  // taa a second time converged; the bound holds where it must.
   EXPECT_EQ(report.at("linear_light_measured"), true);
   EXPECT_EQ(report.at("linear_light_unavailable_reason"), nullptr);
   struct Row {
@@ -125,14 +133,22 @@ TEST(BenchModesTest, WritesEveryModeAtEveryGrantedCountValidAgainstItsSchema) {
     Json msaaSamples;
     int samplesPerPixel;
     bool mustHoldBound;
+    bool converged = false;
   };
   const Row expected[] = {
-      {"off", nullptr, 1, false},           {"msaa", 4, 4, true},
-      {"msaa-sample-shading", 4, 4, false}, {"msaa-a2c", 4, 4, true},
-      {"ssaa2", nullptr, 4, true},          {"ssaa3", nullptr, 9, false},
-      {"ssaa4", nullptr, 16, true},         {"fxaa", nullptr, 1, false},
-      {"msaa-tent", 4, 4, true},            {"msaa-gaussian", 4, 4, true},
-      {"msaa-blackman-harris", 4, 4, false}, {"taa", nullptr, 1, false},
+      {"off", nullptr, 1, false},
+      {"msaa", 4, 4, true},
+      {"msaa-sample-shading", 4, 4, false},
+      {"msaa-a2c", 4, 4, true},
+      {"ssaa2", nullptr, 4, true},
+      {"ssaa3", nullptr, 9, false},
+      {"ssaa4", nullptr, 16, true},
+      {"fxaa", nullptr, 1, false},
+      {"msaa-tent", 4, 4, true},
+      {"msaa-gaussian", 4, 4, true},
+      {"msaa-blackman-harris", 4, 4, false},
+      {"taa", nullptr, 1, false},
+      {"taa", nullptr, 1, false, true},
   };
   const Json& modes = report.at("modes");
   ASSERT_EQ(modes.size(), 2 * std::size(expected)) << modes.dump(2);
@@ -143,6 +159,7 @@ TEST(BenchModesTest, WritesEveryModeAtEveryGrantedCountValidAgainstItsSchema) {
     const char* space = index < std::size(expected) ? "gamma" : "linear";
     SCOPED_TRACE(std::string(row.mode) + " " + space);
     EXPECT_EQ(figures.at("mode"), row.mode);
+    EXPECT_EQ(figures.at("converged"), row.converged);
     EXPECT_EQ(figures.at("color_space"), space);
     EXPECT_EQ(figures.at("msaa_samples"), row.msaaSamples);
     EXPECT_EQ(figures.at("samples_per_pixel"), row.samplesPerPixel);
@@ -162,6 +179,12 @@ TEST(BenchModesTest, WritesEveryModeAtEveryGrantedCountValidAgainstItsSchema) {
       EXPECT_EQ(figures.at("predicted_pixels_off"), nullptr);
     } else {
       EXPECT_LE(figures.at("predicted_pixels_off").get<int>(), 256 * 256 / 100);
+    }
+    // Every mode's error changes as the pattern moves; every subject is measured.
+    EXPECT_GT(figures.at("flicker").get<double>(), 0.0);
+    EXPECT_GT(figures.at("scene_flicker").get<double>(), 0.0);
+    for (const char* subject : {"glossy", "texture", "fence"}) {
+      EXPECT_GT(figures.at("subjects").at(subject).get<double>(), 0.0) << subject;
     }
     if (row.mustHoldBound) {
       EXPECT_EQ(figures.at("within_bound"), true);

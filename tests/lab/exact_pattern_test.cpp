@@ -44,6 +44,27 @@ TEST(ExactPatternTest, ThePixelsAreasAddUpToTheTrianglesAndPartlyCoveredOnesAreC
   EXPECT_EQ(coverage[(size / 2) * size + size / 2], 0.0);
 }
 
+// A moved pattern keeps its area (it stays inside the image); a whole pixel's move is the
+// same coverage a pixel along, and an eighth of one changes the edges' pixels only.
+TEST(ExactPatternTest, AMovedPatternsCoverageMovesWithIt) {
+  const std::vector<double> still = exactPatternCoverage(size);
+  const std::vector<double> eighth = exactPatternCoverage(size, {0.125, 0.125});
+  EXPECT_NEAR(std::accumulate(eighth.begin(), eighth.end(), 0.0), patternArea(), 1e-9);
+  const std::vector<double> whole = exactPatternCoverage(size, {1.0, 1.0});
+  int changed = 0;
+  for (int y = 1; y < size; ++y) {
+    for (int x = 1; x < size; ++x) {
+      const std::size_t at = static_cast<std::size_t>(y) * size + x;
+      ASSERT_NEAR(whole[at], still[at - size - 1], 1e-9) << x << ", " << y;
+      if (std::abs(eighth[at] - still[at]) > 1e-9) {
+        ++changed;
+        EXPECT_TRUE(partlyCovered(still[at]) || partlyCovered(eighth[at])) << x << ", " << y;
+      }
+    }
+  }
+  EXPECT_GT(changed, 7000);
+}
+
 TEST(ExactPatternTest, FinerSampleGridsComeNearerTheExactCoverage) {
   const std::vector<double> exact = exactPatternCoverage(size);
   const auto rms = [&](int k) {
@@ -89,6 +110,63 @@ TEST(ExactPatternTest, ACoverageIsTheWhiteShareInGammaAndEncodedFromLinearLight)
   const PredictionMismatch mismatch = predictionMismatch(pixels, 3, gamma, 2);
   EXPECT_EQ(mismatch.pixelsOff, 1);
   EXPECT_EQ(mismatch.largestSteps, 3);
+}
+
+// The pattern as a mode with `samples` would draw it, moved by `offset`: RGB bytes.
+std::vector<std::uint8_t> sampledFrame(const std::vector<SampleOffset>& samples,
+                                       PatternOffset offset) {
+  std::vector<double> coverage = exactPatternCoverage(size, offset);
+  if (!samples.empty()) {
+    // Point-sample the moved pattern: the samples moved the other way over the still one.
+    std::vector<SampleOffset> moved = samples;
+    for (SampleOffset& sample : moved) {
+      sample.x -= offset.x;
+      sample.y -= offset.y;
+    }
+    coverage = pointSampledCoverage(size, moved);
+  }
+  std::vector<std::uint8_t> bytes;
+  for (const ReferencePixel& pixel : patternImage(coverage, coverage, false)) {
+    for (const double channel : pixel.rgb) {
+      bytes.push_back(static_cast<std::uint8_t>(std::lround(channel * 255)));
+    }
+  }
+  return bytes;
+}
+
+// A pixel half covered, drawn white then black: its error +0.5 then -0.5, deviation 0.5.
+// Frames all alike give exactly 0; a moving pattern flickers less the more samples draw it.
+TEST(ExactPatternTest, FlickerIsTheTemporalDeviationOfTheErrorOverThePartlyCoveredPixels) {
+  TemporalDeviation one;
+  one.start(1);
+  const std::vector<ReferencePixel> half = patternImage({0.5}, {0.5}, false);
+  const std::uint8_t white[] = {255, 255, 255};
+  const std::uint8_t black[] = {0, 0, 0};
+  one.add(white, 3, half, false);
+  EXPECT_EQ(one.mean(), 0.0);  // one frame
+  one.add(black, 3, half, false);
+  EXPECT_DOUBLE_EQ(one.mean(), 0.5);
+
+  const auto flicker = [](const std::vector<SampleOffset>& samples, bool moving) {
+    TemporalDeviation deviation;
+    deviation.start(size);
+    for (int step = 0; step < 8; ++step) {
+      const PatternOffset offset = moving ? PatternOffset{step / 8.0, step / 8.0} : PatternOffset{};
+      const std::vector<double> exact = exactPatternCoverage(size, offset);
+      deviation.add(sampledFrame(samples, offset).data(), 3, patternImage(exact, exact, false),
+                    false);
+    }
+    return deviation.mean();
+  };
+  const std::vector<SampleOffset> centre = {SampleOffset{}};
+  EXPECT_EQ(flicker(centre, false), 0.0);
+  const double off = flicker(centre, true);
+  const double grid = flicker(sampleGrid(4), true);
+  EXPECT_GT(off, 0.1);
+  EXPECT_GT(grid, 0.0);
+  EXPECT_LT(grid, off / 4);
+  // The exact image, stored in bytes, flickers by its rounding alone.
+  EXPECT_LT(flicker({}, true), 0.002);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // Every lab mode measured as the benchmark and the page measure it, in a core window of
 // its own and in both colour spaces: the edge pattern's errors held to the bounds the field
 // accepts for each mode's samples per pixel, the scene's edge error of each mode between
-// off's and the reference's, and the figures' JSON.
+// off's and the reference's, the moving pattern's flicker, taa converged, each subject
+// showing what its mode fixes, and the figures' JSON.
 #include "lab/mode_measurement.h"
 
 #include <GL/glext.h>
@@ -9,6 +10,7 @@
 
 #include <cstdio>
 #include <iostream>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "frame/app_state.h"
@@ -60,10 +62,11 @@ class ModeMeasurementTest : public test_support::LabWindowTest {
   }
 
   // The row of `mode` (at `samples` for an msaa mode) in a colour space, or null.
-  static const ModeFigures* row(int mode, int samples = 0, bool linearLight = false) {
+  static const ModeFigures* row(int mode, int samples = 0, bool linearLight = false,
+                                bool converged = false) {
     for (const ModeFigures& figures : report().modes) {
       if (figures.mode == mode && figures.msaaSamples == samples &&
-          figures.linearLight == linearLight) {
+          figures.linearLight == linearLight && figures.converged == converged) {
         return &figures;
       }
     }
@@ -262,6 +265,82 @@ TEST_F(ModeMeasurementTest, TheFiguresDoNotDependOnTheProgramsStateWhichComesBac
     EXPECT_EQ(a.pattern.partialRms, b.pattern.partialRms);
     EXPECT_EQ(a.pattern.solidLargestSteps, b.pattern.solidLargestSteps);
     EXPECT_EQ(a.sceneRms, b.sceneRms);
+    EXPECT_EQ(a.flicker, b.flicker);
+    EXPECT_EQ(a.sceneFlicker, b.sceneFlicker);
+  }
+}
+
+// The pattern and the model moved by eighths of a pixel: a mode's error there changes from
+// frame to frame the less, the more samples it takes.
+TEST_F(ModeMeasurementTest, ThePatternFlickersLessAsItMovesTheMoreSamplesAMode) {
+  ASSERT_TRUE(report().referenceMade);
+  struct Case {
+    int steadier, steadierSamples, worse, worseSamples;
+  };
+  for (const bool linearLight : {false, true}) {
+    SCOPED_TRACE(colourSpaceName(linearLight));
+    for (const Case& c :
+         {Case{aaSsaa4, 0, aaOff, 0}, Case{aaMsaa, 4, aaOff, 0}, Case{aaSsaa4, 0, aaMsaa, 4}}) {
+      const ModeFigures* steadier = row(c.steadier, c.steadierSamples, linearLight);
+      const ModeFigures* worse = row(c.worse, c.worseSamples, linearLight);
+      ASSERT_NE(steadier, nullptr);
+      ASSERT_NE(worse, nullptr);
+      EXPECT_GT(steadier->flicker, 0.0) << modeFiguresName(*steadier);
+      EXPECT_LT(steadier->flicker, worse->flicker * 0.75)
+          << modeFiguresName(*steadier) << " against " << modeFiguresName(*worse);
+      EXPECT_GT(steadier->sceneFlicker, 0.0) << modeFiguresName(*steadier);
+      EXPECT_LT(steadier->sceneFlicker, worse->sceneFlicker)
+          << "scene: " << modeFiguresName(*steadier) << " against " << modeFiguresName(*worse);
+    }
+  }
+}
+
+// One frame of taa is one jittered sample a pixel, no better than off; four cycles of its
+// phases on the still pattern bring it within the bound of nine samples a pixel.
+TEST_F(ModeMeasurementTest, TaaIsMeasuredAsOneFrameAndConvergedOnTheStillPattern) {
+  ASSERT_TRUE(report().referenceMade);
+  for (const bool linearLight : {false, true}) {
+    SCOPED_TRACE(colourSpaceName(linearLight));
+    const ModeFigures* frame = row(aaTaa, 0, linearLight);
+    const ModeFigures* converged = row(aaTaa, 0, linearLight, true);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(converged, nullptr);
+    EXPECT_EQ(modeFiguresName(*converged), "taa converged");
+    EXPECT_EQ(converged - frame, 1);  // beside it
+    EXPECT_GT(frame->pattern.partialRms, edgeErrorBound(2));
+    EXPECT_GT(converged->pattern.partialRms, 0.0);
+    EXPECT_LE(converged->pattern.partialRms, edgeErrorBound(9));
+    EXPECT_LT(converged->sceneRms, frame->sceneRms);
+    EXPECT_GT(converged->flicker, 0.0);
+  }
+}
+
+// What each subject is for, as the JSON has it in gamma: sample shading smooths the glossy
+// teapot's shading, supersampling the texture inside the outline, alpha to coverage the
+// fence's wires.
+TEST_F(ModeMeasurementTest, TheJsonShowsWhatEachSubjectsModeFixes) {
+  ASSERT_TRUE(report().referenceMade);
+  const nlohmann::ordered_json document = modeMeasurementJson(report(), "mode-measurement-test");
+  const auto subjectRms = [&](const std::string& mode, const char* subject) {
+    for (const auto& figures : document.at("modes")) {
+      if (figures.at("mode") != mode || figures.at("color_space") != "gamma") continue;
+      const auto& samples = figures.at("msaa_samples");
+      if (!samples.is_null() && samples != 4) continue;
+      return figures.at("subjects").at(subject).get<double>();
+    }
+    ADD_FAILURE() << "no row of " << mode;
+    return 0.0;
+  };
+  struct Claim {
+    const char* subject;
+    const char* better;
+    const char* worse;
+  };
+  for (const Claim& c : {Claim{"glossy", "msaa-sample-shading", "msaa"},
+                         Claim{"texture", "ssaa4", "msaa"}, Claim{"fence", "msaa-a2c", "msaa"}}) {
+    SCOPED_TRACE(c.subject);
+    EXPECT_GT(subjectRms(c.better, c.subject), 0.0);
+    EXPECT_LT(subjectRms(c.better, c.subject), subjectRms(c.worse, c.subject)) << c.better;
   }
 }
 

@@ -889,7 +889,8 @@ function zipEntries(bytes) {
 // What the page shows of the modes' JSON, by column, as the desktop benchmark prints it.
 const fixed = (digits) => (value) => (value === null ? '-' : value.toFixed(digits));
 const modeColumns = {
-  mode: (row) => row.mode + (row.msaa_samples === null ? '' : ` x${row.msaa_samples}`),
+  mode: (row) =>
+    row.mode + (row.msaa_samples === null ? '' : ` x${row.msaa_samples}`) + (row.converged ? ' converged' : ''),
   space: (row) => row.color_space,
   'samples per pixel': (row) => String(row.samples_per_pixel),
   'CPU ms': (row) => fixed(3)(row.cpu_ms),
@@ -908,6 +909,11 @@ const modeColumns = {
   'pattern FLIP': (row) => fixed(4)(row.pattern_flip),
   'scene SSIM': (row) => fixed(4)(row.scene_ssim),
   'scene FLIP': (row) => fixed(4)(row.scene_flip),
+  flicker: (row) => fixed(4)(row.flicker),
+  'scene flicker': (row) => fixed(4)(row.scene_flicker),
+  glossy: (row) => fixed(4)(row.subjects.glossy),
+  texture: (row) => fixed(4)(row.subjects.texture),
+  fence: (row) => fixed(4)(row.subjects.fence),
 };
 
 test('Measure all modes measures every mode WebGL 2 draws, shows a table and its JSON', async (t) => {
@@ -968,6 +974,7 @@ test('Measure all modes measures every mode WebGL 2 draws, shows a table and its
     'ssaa4',
     'fxaa',
     'taa',
+    'taa converged',
   ];
   assert.deepEqual(report.modes.map((row) => `${modeColumns.mode(row)} ${row.color_space}`),
     [...names.map((name) => `${name} gamma`), ...names.map((name) => `${name} linear`)]);
@@ -1001,7 +1008,7 @@ test('Measure all modes measures every mode WebGL 2 draws, shows a table and its
   const expected = ['gamma', 'linear'].flatMap((space) =>
     ['exact-reference', 'scene-reference'].map((what) => `${what}-${space}.png`));
   for (const row of report.modes) {
-    const name = `${row.mode}${row.msaa_samples === null ? '' : `-x${row.msaa_samples}`}-${row.color_space}`;
+    const name = `${row.mode}${row.msaa_samples === null ? '' : `-x${row.msaa_samples}`}${row.converged ? '-converged' : ''}-${row.color_space}`;
     expected.push(`${name}-pattern.png`, `${name}-scene.png`);
     // A predicted image where the row has a prediction: off and ssaa here, the page giving
     // the measurement no measured sample positions for msaa.
