@@ -6,11 +6,13 @@
 
 #include "gl/shader_entry_points.h"
 #include "shader/shader_program.h"
+#include "shader/shader_renderer.h"
 
 namespace {
 
 // Two triangles from gl_VertexID, turned a little so that no wire runs along a diagonal.
 const char* const fenceVertexShaderBody = R"glsl(
+uniform vec2 jitter;  // the off-screen pass's shift, in clip units (taa's)
 out vec2 meshCoordinate;
 void main() {
   int id = gl_VertexID;
@@ -18,7 +20,7 @@ void main() {
   vec2 p = (corner * 2.0 - 1.0) * 0.8;
   float c = cos(0.17);
   float s = sin(0.17);
-  gl_Position = vec4(c * p.x - s * p.y, s * p.x + c * p.y, 0.0, 1.0);
+  gl_Position = vec4(vec2(c * p.x - s * p.y, s * p.x + c * p.y) + jitter, 0.0, 1.0);
   meshCoordinate = corner * 11.0;  // cells across the quad
 }
 )glsl";
@@ -52,6 +54,7 @@ struct Fence {
   GLuint vertexArray = 0;
   GLuint texture = 0;
   GLint alphaToCoverage = -1;
+  GLint jitter = -1;
 };
 
 Fence fence;
@@ -87,6 +90,7 @@ bool createFence(ShaderDialect dialect) {
                          {"fence's vertex shader", "fence's fragment shader", "fence's program"});
   if (fence.program == 0) return false;
   fence.alphaToCoverage = gl.glGetUniformLocation(fence.program, "alphaToCoverage");
+  fence.jitter = gl.glGetUniformLocation(fence.program, "jitter");
   gl.glUseProgram(fence.program);
   gl.glUniform1i(gl.glGetUniformLocation(fence.program, "links"), 0);
   gl.glUseProgram(0);
@@ -109,6 +113,11 @@ void drawFence() {
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   gl.glUseProgram(fence.program);
+  // Moved with the model by the pass's jitter, so that taa converges on the fence too.
+  float x = 0.0f;
+  float y = 0.0f;
+  offscreenJitter(x, y);
+  gl.glUniform2f(fence.jitter, x, y);
   gl.glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, fence.texture);
   gl.glBindVertexArray(fence.vertexArray);
