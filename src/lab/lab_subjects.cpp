@@ -1,9 +1,5 @@
 #include "lab/lab_subjects.h"
 
-#include <cstdio>
-#include <ostream>
-#include <string>
-
 #include "lab/edge_pattern_drawing.h"
 #include "lab/fence_drawing.h"
 #include "shader/shader_renderer.h"
@@ -26,35 +22,6 @@ void drawFenced(GLuint framebuffer, GLsizei size, const void* turn) {
 }
 
 }  // namespace
-
-int findLabSubject(std::string_view name) {
-  for (int subject = 0; subject < labSubjectCount; ++subject) {
-    if (name == labSubjects[subject].name) return subject;
-  }
-  return -1;
-}
-
-const char* labSubjectNames() {
-  static const std::string names = [] {
-    std::string joined;
-    for (const LabSubjectInfo& subject : labSubjects) {
-      if (!joined.empty()) joined += ", ";
-      joined += subject.name;
-    }
-    return joined;
-  }();
-  return names.c_str();
-}
-
-void printLabSubjects(std::ostream& out) {
-  out << "Subjects of the lab:\n";
-  for (const LabSubjectInfo& subject : labSubjects) {
-    char line[160];
-    std::snprintf(line, sizeof line, "  %-8s %s", subject.name, subject.summary);
-    out << line << "\n";
-  }
-  out << std::flush;
-}
 
 // The model's subjects keep its motion, which taa reprojects its history by; only the way
 // they are drawn differs.
