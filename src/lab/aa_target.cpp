@@ -21,10 +21,18 @@ AaSubject modelSubject(const ModelTurn& turn) { return {drawModel, &turn, modelC
 
 const AaModeUnit& aaModeUnit(int mode) {
   static const AaModeUnit* const units[] = {
-      &offModeUnit,   &msaaModeUnit,         &msaaSampleShadingModeUnit,
-      &msaaA2cModeUnit, &ssaa2ModeUnit,      &ssaa3ModeUnit,
-      &ssaa4ModeUnit, &fxaaModeUnit,         &msaaTentModeUnit,
-      &msaaGaussianModeUnit, &msaaBlackmanHarrisModeUnit, &taaModeUnit,
+      &offModeUnit,
+      &msaaModeUnit,
+      &msaaSampleShadingModeUnit,
+      &msaaA2cModeUnit,
+      &ssaa2ModeUnit,
+      &ssaa3ModeUnit,
+      &ssaa4ModeUnit,
+      &fxaaModeUnit,
+      &msaaTentModeUnit,
+      &msaaGaussianModeUnit,
+      &msaaBlackmanHarrisModeUnit,
+      &taaModeUnit,
   };
   return *units[mode];
 }

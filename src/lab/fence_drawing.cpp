@@ -114,10 +114,7 @@ void drawFence() {
   glDisable(GL_CULL_FACE);
   gl.glUseProgram(fence.program);
   // Moved with the model by the pass's jitter, so that taa converges on the fence too.
-  float x = 0.0f;
-  float y = 0.0f;
-  offscreenJitter(x, y);
-  gl.glUniform2f(fence.jitter, x, y);
+  useOffscreenJitter(fence.jitter);
   gl.glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, fence.texture);
   gl.glBindVertexArray(fence.vertexArray);

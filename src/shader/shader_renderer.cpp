@@ -375,6 +375,10 @@ void offscreenJitter(float& x, float& y) {
   y = jitter.y;
 }
 
+void useOffscreenJitter(GLint location) {
+  shaderEntryPoints.glUniform2f(location, jitter.x, jitter.y);
+}
+
 void offscreenClipFromModel(const ModelTurn& turn, float matrix[16]) {
   const glm::mat4 clipFromModel = offscreenProjection() * offscreenModelView(turn);
   const float* values = glm::value_ptr(clipFromModel);

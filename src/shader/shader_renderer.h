@@ -50,6 +50,8 @@ bool prepareModelLooks();
 // set. Subjects that draw without the renderer's projection read it and apply it themselves.
 void setOffscreenJitter(float x, float y);
 void offscreenJitter(float& x, float& y);
+// The shift into the vec2 uniform at `location` of the program in use.
+void useOffscreenJitter(GLint location);
 
 // The off-screen projection times the model's placement at `turn`, unshifted, column by
 // column: where the model's points land in clip space.

@@ -58,10 +58,7 @@ void drawSlant(GLuint framebuffer, GLsizei size, const void* context) {
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   gl.glUseProgram(slant.program);
-  float x = 0.0f;
-  float y = 0.0f;
-  offscreenJitter(x, y);
-  gl.glUniform2f(gl.glGetUniformLocation(slant.program, "jitter"), x, y);
+  useOffscreenJitter(gl.glGetUniformLocation(slant.program, "jitter"));
   const GLint colour = gl.glGetUniformLocation(slant.program, "colour");
   gl.glBindVertexArray(slant.vertexArray);
   const float white[] = {1, 1, 1};
