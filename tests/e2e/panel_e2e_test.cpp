@@ -82,14 +82,12 @@ void click(RunningProgram& program, const WindowPoint& point) {
 
 void type(RunningProgram& program, const std::string& text) {
   for (const char c : text) {
-    const char name[] = {c, '\0'};
-    KeySym key = XStringToKeysym(name);
-    if (c == '/') key = XK_slash;
-    if (c == '.') key = XK_period;
-    if (c == '-') key = XK_minus;
-    if (c == '_') key = XK_underscore;
-    ASSERT_NE(key, static_cast<KeySym>(NoSymbol)) << c;
-    ASSERT_TRUE(program.x.tapKey(program.window, key));
+    // A printable ASCII character's keysym is its own code (XK_space to XK_asciitilde), so
+    // a checkout's path with spaces, brackets, quotes or stars types as well as any.
+    ASSERT_TRUE(c >= XK_space && c <= XK_asciitilde) << "not printable ASCII: " << int{c};
+    ASSERT_TRUE(program.x.tapKey(program.window, static_cast<KeySym>(c))) << c;
+    // A key a frame, as a hand types: the field is only read once a frame.
+    ASSERT_TRUE(program.x.waitForNewFrame(program.window));
   }
   ASSERT_TRUE(program.x.waitForNewFrame(program.window));
 }
