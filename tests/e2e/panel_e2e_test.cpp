@@ -42,15 +42,22 @@ WindowPoint comboItem(const WindowPoint& box, int index) {
   return {box.x, box.y + 25 + 17 * index};
 }
 
-bool printed(RunningProgram& program, const std::string& start, int times = 1) {
-  return program.process.waitForOutput([&](const std::string& out) {
-    int found = 0;
-    for (std::size_t at = out.find("\n" + start); at != std::string::npos;
-         at = out.find("\n" + start, at + 1)) {
-      ++found;
-    }
-    return found >= times;
-  });
+// Long enough for the whole measurement of every mode, after which the panel says where
+// it wrote (or could not write) the figures.
+constexpr test_support::Milliseconds measurementTimeout = 10 * test_support::defaultTimeout;
+
+bool printed(RunningProgram& program, const std::string& start, int times = 1,
+             test_support::Milliseconds timeout = test_support::defaultTimeout) {
+  return program.process.waitForOutput(
+      [&](const std::string& out) {
+        int found = 0;
+        for (std::size_t at = out.find("\n" + start); at != std::string::npos;
+             at = out.find("\n" + start, at + 1)) {
+          ++found;
+        }
+        return found >= times;
+      },
+      timeout);
 }
 
 // Button down, motions and button up a frame apart each, as a hand would: the panel reads
@@ -156,7 +163,8 @@ TEST(PanelTest, KeysReachTheLabButNotWhileTypedIntoAFieldAndTheMeasurementWrites
   type(program, (folder / missing).string());
   click(program, measureButton);
   EXPECT_TRUE(
-      printed(program, "Lab: the folder '" + (folder / "missing").string() + "' does not exist"))
+      printed(program, "Lab: the folder '" + (folder / "missing").string() + "' does not exist",
+              1, measurementTimeout))
       << program.describe();
   EXPECT_EQ(test_support::namesIn(folder), std::vector<std::string>{});
 
