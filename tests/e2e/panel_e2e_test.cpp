@@ -162,9 +162,9 @@ TEST(PanelTest, KeysReachTheLabButNotWhileTypedIntoAFieldAndTheMeasurementWrites
   click(program, jsonField);
   type(program, (folder / missing).string());
   click(program, measureButton);
-  EXPECT_TRUE(
-      printed(program, "Lab: the folder '" + (folder / "missing").string() + "' does not exist",
-              1, measurementTimeout))
+  EXPECT_TRUE(printed(program,
+                      "Lab: the folder '" + (folder / "missing").string() + "' does not exist", 1,
+                      measurementTimeout))
       << program.describe();
   EXPECT_EQ(test_support::namesIn(folder), std::vector<std::string>{});
 
