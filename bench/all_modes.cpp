@@ -6,12 +6,12 @@
 #include "gl/driver_caps.h"
 #include "gl/entry_points.h"
 #include "lab/lab.h"
+#include "lab/mode_images.h"
 #include "lab/mode_measurement.h"
-#include "mode_images.h"
 #include "output/json_file.h"
 #include "probe/sample_position_measurement.h"
-#include "sample_counts.h"
 #include "progress_line.h"
+#include "sample_counts.h"
 
 #ifndef MSAA_CUBE_VERSION
 #error "MSAA_CUBE_VERSION comes from the build (the CMake project version)"
@@ -92,11 +92,15 @@ bool printAllModes(std::ostream& out, int passesPerMode, const std::string& json
     return false;
   }
   if (!dumpFolder.empty()) {
-    const std::string dumped = writeModeImages(report, dumpFolder, out);
+    std::size_t written = 0;
+    const std::string dumped = writeModeImageFiles(report, dumpFolder, written);
     if (!dumped.empty()) {
       std::cerr << "msaa-cube-bench: --dump: " << dumped << std::endl;
       return false;
     }
+    out << "\n"
+        << written << " images written into " << dumpFolder << "; " << modeDifferenceLegend() << "."
+        << std::endl;
   }
   if (!jsonPath.empty()) out << "\nThe figures written into " << jsonPath << "." << std::endl;
   return true;

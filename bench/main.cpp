@@ -37,15 +37,15 @@
 #include <vector>
 
 #include "all_modes.h"
-#include "mode_images.h"
 #include "allocation_counter.h"
 #include "desktop/command_line.h"
 #include "edge_picture.h"
 #include "edge_quality.h"
 #include "frame_benchmarks.h"
 #include "gpu_timer.h"
-#include "panel_cost.h"
+#include "lab/mode_images.h"
 #include "output/whole_file.h"
+#include "panel_cost.h"
 #include "program_window.h"
 #include "renderer_comparison.h"
 #include "sample_counts.h"
@@ -156,7 +156,7 @@ std::string takeOwnOptions(int& argc, char** argv, Options& options) {
     if (!problem.empty()) return "--json: " + problem;
   }
   if (!options.modesDumpFolder.empty()) {
-    const std::string problem = bench::modeImagesFolderProblem(options.modesDumpFolder);
+    const std::string problem = modeImagesFolderProblem(options.modesDumpFolder);
     if (!problem.empty()) return "--dump: " + problem;
   }
   return "";

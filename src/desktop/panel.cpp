@@ -8,10 +8,11 @@
 #include <imgui.h>
 
 #include <algorithm>
-#include <cfloat>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "desktop/command_line.h"
@@ -23,10 +24,13 @@
 #include "lab/lab_controls.h"
 #include "lab/lab_samples.h"
 #include "lab/lab_subjects.h"
+#include "lab/mode_images.h"
 #include "lab/mode_measurement.h"
 #include "lab/resolve_filters.h"
 #include "lab/temporal_aa.h"
 #include "output/json_file.h"
+#include "output/whole_file.h"
+#include "shader/glyph_atlas.h"
 #include "shader/renderer.h"
 #include "shader/shader_renderer.h"
 
@@ -42,9 +46,12 @@ struct Measurement {
   int startedMs = 0;
   // The table's rows in the order shown; sorted again when a header is clicked.
   std::vector<int> order;
-  char path[256] = {};
+  // Where the figures (measurementFileName) and the images go; none when empty.
+  char folder[256] = {};
   std::string message;
 };
+
+constexpr const char* measurementFileName = "modes.json";
 
 struct Panel {
   bool made = false;
@@ -266,6 +273,63 @@ void drawSettings() {
   modeParameters();
 }
 
+// A half's last frames as a filled graph, a column for each pair of frames holding the
+// longer of the two, so that no spike is lost. Two vertices a column: a plotted line takes
+// four a frame, and llvmpipe sets up the panel's triangles on the program's thread, where
+// the line plots alone cost 0.15 ms a frame.
+void framePlot(const char* label, const float* times, const char* caption) {
+  constexpr int framesPerColumn = 2;
+  constexpr int columns = plottedFrames / framesPerColumn;
+  float heights[columns];
+  float largest = 0.0f;
+  for (int column = 0; column < columns; ++column) {
+    float value = 0.0f;
+    for (int frame = 0; frame < framesPerColumn; ++frame) {
+      // The oldest frame first, as the ring holds them from nextFrame on.
+      const int at = (panel.nextFrame + column * framesPerColumn + frame) % plottedFrames;
+      value = std::max(value, times[at]);
+    }
+    heights[column] = value;
+    largest = std::max(largest, value);
+  }
+  const ImVec2 size(ImGui::CalcItemWidth(), 48.0f);
+  const ImVec2 low = ImGui::GetCursorScreenPos();
+  const ImVec2 high(low.x + size.x, low.y + size.y);
+  ImGui::Dummy(size);
+  ImDrawList& draw = *ImGui::GetWindowDrawList();
+  draw.AddRectFilled(low, high, ImGui::GetColorU32(ImGuiCol_FrameBg));
+  const float scale = largest > 0.0f ? (size.y - 2.0f) / largest : 0.0f;
+  const ImVec2 white = ImGui::GetFontTexUvWhitePixel();
+  const ImU32 colour = ImGui::GetColorU32(ImGuiCol_PlotLines);
+  const float step = size.x / static_cast<float>(columns - 1);
+  draw.PrimReserve((columns - 1) * 6, columns * 2);
+  const auto first = static_cast<ImDrawIdx>(draw._VtxCurrentIdx);
+  for (int column = 0; column < columns; ++column) {
+    const float x = low.x + step * static_cast<float>(column);
+    draw.PrimWriteVtx(ImVec2(x, high.y - heights[column] * scale), white, colour);
+    draw.PrimWriteVtx(ImVec2(x, high.y), white, colour);
+  }
+  for (int column = 0; column + 1 < columns; ++column) {
+    const auto top = static_cast<ImDrawIdx>(first + column * 2);
+    const ImDrawIdx corners[] = {top,
+                                 static_cast<ImDrawIdx>(top + 1),
+                                 static_cast<ImDrawIdx>(top + 2),
+                                 static_cast<ImDrawIdx>(top + 1),
+                                 static_cast<ImDrawIdx>(top + 3),
+                                 static_cast<ImDrawIdx>(top + 2)};
+    for (const ImDrawIdx corner : corners) draw.PrimWriteIdx(corner);
+  }
+  draw.AddText(ImVec2(low.x + 4.0f, low.y + 2.0f), ImGui::GetColorU32(ImGuiCol_Text), caption);
+  if (ImGui::IsItemHovered()) {
+    const int column = std::clamp(
+        static_cast<int>((ImGui::GetIO().MousePos.x - low.x) / step + 0.5f), 0, columns - 1);
+    ImGui::SetTooltip("%.3f ms (the longer of 2 frames), %d frames ago", heights[column],
+                      (columns - 1 - column) * framesPerColumn);
+  }
+  ImGui::SameLine(0, ImGui::GetStyle().ItemInnerSpacing.x);
+  ImGui::TextUnformatted(label);
+}
+
 void drawPlot() {
   const char* unit = labState.gpuMeasured ? "GPU" : "CPU";
   for (int half = 0; half < labHalfCount; ++half) {
@@ -273,8 +337,7 @@ void drawPlot() {
     const float last = times[(panel.nextFrame + plottedFrames - 1) % plottedFrames];
     char caption[48];
     std::snprintf(caption, sizeof caption, "%s %.3f ms", unit, last);
-    ImGui::PlotLines(half == labHalfA ? "Half A" : "Half B", times, plottedFrames, panel.nextFrame,
-                     caption, 0.0f, FLT_MAX, ImVec2(0, 48));
+    framePlot(half == labHalfA ? "Half A" : "Half B", times, caption);
   }
 }
 
@@ -284,9 +347,34 @@ void drawDriver() {
   ImGui::Text("Max samples %d, max texture %d", panel.maxSamples, panel.maxTextureSize);
 }
 
+// Where the figures would go in the typed folder, and what stands in the way; asked
+// before a measurement starts, so a bad folder is told at once, not a minute later.
+std::string measurementFile(const char* folder) {
+  return (std::filesystem::path(folder) / measurementFileName).string();
+}
+
+std::string folderProblem(const char* folder) {
+  const std::string problem = outputPathProblem(measurementFile(folder));
+  return problem.empty() ? modeImagesFolderProblem(folder) : problem;
+}
+
+void say(std::string message) {
+  Measurement& run = panel.measurement;
+  run.message = std::move(message);
+  std::cout << "Lab: " << run.message << std::endl;
+}
+
 void startMeasurement() {
   Measurement& run = panel.measurement;
-  startModeMeasurement(measuredPasses);
+  if (run.folder[0] != '\0') {
+    const std::string problem = folderProblem(run.folder);
+    if (!problem.empty()) {
+      say(problem);
+      return;
+    }
+  }
+  // The images are kept for the files: they are what the figures come from.
+  startModeMeasurement(measuredPasses, {}, true);
   run.running = true;
   run.done = false;
   run.message.clear();
@@ -302,16 +390,25 @@ void finishMeasurement() {
   for (std::size_t row = 0; row < rows; ++row) run.order[row] = static_cast<int>(row);
 }
 
+// The figures as JSON and the images behind them, each file whole or not at all.
 void writeMeasurement() {
   Measurement& run = panel.measurement;
-  if (run.path[0] == '\0') {
-    run.message = "Type a file name above to write the figures into.";
+  if (run.folder[0] == '\0') {
+    run.message = "Type a folder above to write the figures and their images into.";
     return;
   }
-  const std::string problem = writeJsonFile(
-      run.path, modeMeasurementJson(modeMeasurementReport(), "msaa-cube " + versionText()));
-  run.message = problem.empty() ? "Written into " + std::string(run.path) : problem;
-  std::cout << "Lab: " << run.message << std::endl;
+  const std::string file = measurementFile(run.folder);
+  const ModeMeasurementReport& report = modeMeasurementReport();
+  std::string problem =
+      writeJsonFile(file, modeMeasurementJson(report, "msaa-cube " + versionText()));
+  std::size_t images = 0;
+  if (problem.empty()) problem = writeModeImageFiles(report, run.folder, images);
+  if (!problem.empty()) {
+    say(problem);
+    return;
+  }
+  say("Written into " + std::string(run.folder) + ": " + measurementFileName + " and " +
+      std::to_string(images) + " images; " + modeDifferenceLegend());
 }
 
 // A row's value in a column; the mode column sorts by mode, then by sample count.
@@ -385,7 +482,7 @@ void drawTable() {
 
 void drawMeasurement() {
   Measurement& run = panel.measurement;
-  ImGui::InputTextWithHint("JSON file", "FILE.json", run.path, sizeof run.path);
+  ImGui::InputTextWithHint("Folder", "DIR for the files", run.folder, sizeof run.folder);
   if (run.running) {
     const int done = modeMeasurementStepsDone();
     const int count = std::max(modeMeasurementStepCount(), 1);
@@ -404,16 +501,24 @@ void drawMeasurement() {
   if (ImGui::Button("Measure all modes")) startMeasurement();
   if (run.done) {
     ImGui::SameLine();
-    if (ImGui::Button("Write JSON")) writeMeasurement();
+    if (ImGui::Button("Write files")) {
+      const std::string problem = run.folder[0] != '\0' ? folderProblem(run.folder) : "";
+      if (problem.empty()) {
+        writeMeasurement();
+      } else {
+        say(problem);
+      }
+    }
   }
   if (!run.message.empty()) ImGui::TextWrapped("%s", run.message.c_str());
   if (run.done) drawTable();
 }
 
 void buildPanel() {
-  // At the top right under the frame rate: the lab's lines are at the top left, the loupe
-  // at the bottom right.
-  ImGui::SetNextWindowPos(ImVec2(static_cast<float>(appState.windowWidth) - 368, 22),
+  // At the top right, under the frame rate and half B's lines (five lines of the
+  // overlay's text from the top), so that they stay readable.
+  const float top = static_cast<float>(5 * glyphCellHeight + 8);
+  ImGui::SetNextWindowPos(ImVec2(static_cast<float>(appState.windowWidth) - 368, top),
                           ImGuiCond_FirstUseEver);
   ImGui::SetNextWindowSize(ImVec2(360, 0), ImGuiCond_FirstUseEver);
   ImGui::Begin("Lab (F1)");

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "frame/app_state.h"
 #include "lab/aa_modes.h"
 #include "lab/supersampled_reference.h"
+#include "output/png_file.h"
+#include "output/whole_file.h"
 
 namespace {
 
@@ -110,4 +113,30 @@ std::string modeDifferenceLegend() {
   return "in the difference maps white is the exact reference, red lighter and blue darker, "
          "full at +-1/" +
          scale + " (the bar under each, its ticks at -1/" + scale + ", 0 and +1/" + scale + ")";
+}
+
+namespace {
+
+std::string imageFileName(const std::string& folder, const std::string& name) {
+  return (std::filesystem::path(folder) / (name + ".png")).string();
+}
+
+}  // namespace
+
+std::string modeImagesFolderProblem(const std::string& folder) {
+  std::error_code error;
+  if (!std::filesystem::is_directory(folder, error)) return "'" + folder + "' is not a folder";
+  return outputPathProblem(imageFileName(folder, "exact-reference-gamma"));
+}
+
+std::string writeModeImageFiles(const ModeMeasurementReport& report, const std::string& folder,
+                                std::size_t& written) {
+  written = 0;
+  for (const ModeImage& image : modeImages(report)) {
+    const std::string problem = writePngFile(imageFileName(folder, image.name), image.width,
+                                             image.height, image.channels, image.pixels.data());
+    if (!problem.empty()) return problem;
+    ++written;
+  }
+  return "";
 }

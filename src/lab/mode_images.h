@@ -2,9 +2,10 @@
 // space the pattern and the scene as drawn, the pattern its samples predict and the
 // pattern's signed difference from its exact reference; per colour space the exact
 // reference and the scene's supersampled one. Made once, here, for the benchmark's --dump
-// (files) and the page's download (one archive).
+// and the panel's measurement (files) and the page's download (one archive).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -28,3 +29,12 @@ std::vector<ModeImage> modeImages(const ModeMeasurementReport& report);
 
 // How to read the difference maps, one sentence.
 std::string modeDifferenceLegend();
+
+// What stands in the way of writing the images into `folder`, which must be a folder that
+// takes new files; empty when nothing does. Looks only.
+std::string modeImagesFolderProblem(const std::string& folder);
+
+// Writes modeImages(report) into `folder` as PNG files named by what they show, each whole
+// (output/png_file.h); the first problem, or an empty string. `written` counts the files.
+std::string writeModeImageFiles(const ModeMeasurementReport& report, const std::string& folder,
+                                std::size_t& written);

@@ -1,10 +1,11 @@
 // The lab's settings panel in the real program, driven by the mouse and keys: each control
 // changes the lab as its key does, the keys still reach the lab while the panel is shown
 // but not while a text field takes them, and the measurement runs from it and writes its
-// file.
+// files.
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -20,17 +21,16 @@ using test_support::WindowPoint;
 constexpr const char* panelNamesItsRenderer = "the panel's cases name --renderer core themselves";
 
 // Where the panel's controls are in the 800 x 600 window: the panel opens at its top
-// right under the frame rate, its content from x = 440, a row of controls every 23 pixels
-// from y = 58.
-constexpr WindowPoint modeACombo = {520, 58};
-constexpr WindowPoint compareBox = {449, 127};
-constexpr WindowPoint sampleCombo = {520, 150};
-constexpr WindowPoint pauseBox = {449, 173};
-constexpr WindowPoint stepButton = {524, 173};
-constexpr WindowPoint loupeXSlider = {479, 196};
-constexpr WindowPoint jsonField = {520, 432};
-constexpr WindowPoint measureButton = {500, 455};
-constexpr WindowPoint writeButton = {615, 455};  // beside it once there are figures
+// right under half B's lines, its content from x = 440, a row of controls every 23 pixels
+// from y = 109.
+constexpr WindowPoint modeACombo = {520, 109};
+constexpr WindowPoint compareBox = {449, 178};
+constexpr WindowPoint sampleCombo = {520, 201};
+constexpr WindowPoint pauseBox = {449, 224};
+constexpr WindowPoint stepButton = {524, 224};
+constexpr WindowPoint loupeXSlider = {479, 247};
+constexpr WindowPoint folderField = {520, 483};
+constexpr WindowPoint measureButton = {500, 506};
 
 test_support::Launch panelLaunch(const std::string& tag) {
   return test_support::programLaunch(tag, {"--renderer=core"});
@@ -43,7 +43,7 @@ WindowPoint comboItem(const WindowPoint& box, int index) {
 }
 
 // Long enough for the whole measurement of every mode, after which the panel says where
-// it wrote (or could not write) the figures.
+// it wrote the figures.
 constexpr test_support::Milliseconds measurementTimeout = 10 * test_support::defaultTimeout;
 
 bool printed(RunningProgram& program, const std::string& start, int times = 1,
@@ -146,40 +146,48 @@ TEST(PanelTest, EachControlChangesTheLabAsItsKeyDoes) {
   EXPECT_FALSE(std::filesystem::exists("imgui.ini"));
 }
 
-TEST(PanelTest, KeysReachTheLabButNotWhileTypedIntoAFieldAndTheMeasurementWritesItsFile) {
+TEST(PanelTest, KeysReachTheLabButNotWhileTypedIntoAFieldAndTheMeasurementWritesItsFiles) {
   if (test_support::testingCoreRenderer()) GTEST_SKIP() << panelNamesItsRenderer;
   const std::filesystem::path folder = test_support::freshTestFolder("panel-measurement");
-  const std::string file = (folder / "modes.json").string();
   RunningProgram program(panelLaunch("panel-measure"));
   ASSERT_TRUE(program.waitUntilDrawn());
 
   ASSERT_TRUE(program.x.tapKey(program.window, XK_c));
   EXPECT_TRUE(printed(program, "Lab: A msaa, B off, compare on, loupe off")) << program.describe();
 
-  // The path holds '.', 'c' and 'm', the lab's keys: none of them may reach it. First a
-  // folder that does not exist: the panel says so and writes nothing.
-  const std::string missing = "missing/modes.json";
-  click(program, jsonField);
-  type(program, (folder / missing).string());
+  // The path may hold '.', 'c' and 'm', the lab's keys: none of them may reach it. First a
+  // folder that does not exist: the panel says so at once, measures nothing, writes nothing.
+  const std::string missing = "/missing";
+  click(program, folderField);
+  type(program, folder.string() + missing);
   click(program, measureButton);
-  EXPECT_TRUE(printed(program,
-                      "Lab: the folder '" + (folder / "missing").string() + "' does not exist", 1,
-                      measurementTimeout))
+  EXPECT_TRUE(
+      printed(program, "Lab: the folder '" + folder.string() + missing + "' does not exist"))
       << program.describe();
-  EXPECT_EQ(test_support::namesIn(folder), std::vector<std::string>{});
+  EXPECT_EQ(program.process.stdoutText().find("Lab: measured"), std::string::npos)
+      << program.describe();
 
   // The panel takes one press of a key a frame, as a hand presses them.
-  click(program, jsonField);
+  click(program, folderField);
   std::vector<KeySym> edits(missing.size(), XK_BackSpace);
   edits.insert(edits.begin(), XK_End);
   for (const KeySym key : edits) {
     ASSERT_TRUE(program.x.tapKey(program.window, key));
     ASSERT_TRUE(program.x.waitForNewFrame(program.window));
   }
-  type(program, "modes.json");
-  click(program, writeButton);
-  EXPECT_TRUE(printed(program, "Lab: Written into " + file)) << program.describe();
+  click(program, measureButton);
+  EXPECT_TRUE(printed(program, "Lab: Written into " + folder.string() + ": modes.json and ", 1,
+                      measurementTimeout))
+      << program.describe();
+  const std::string file = (folder / "modes.json").string();
   EXPECT_EQ(test_support::schemaProblems(MSAA_CUBE_SOURCE_DIR "/docs/modes.schema.json", file), "");
+  // Beside it the images the figures come from, each whole: nothing but PNGs, no partial file.
+  const std::vector<std::string> names = test_support::namesIn(folder);
+  EXPECT_GT(names.size(), 2u);
+  for (const std::string& name : names) {
+    EXPECT_TRUE(name == "modes.json" || std::filesystem::path(name).extension() == ".png") << name;
+  }
+  EXPECT_NE(std::find(names.begin(), names.end(), "exact-reference-linear.png"), names.end());
   const std::string out = program.process.stdoutText();
   EXPECT_EQ(out.find("compare off"), std::string::npos) << program.describe();
   EXPECT_EQ(out.find("Turn stepped"), std::string::npos) << program.describe();

@@ -214,14 +214,16 @@ TEST_F(WineTest, TheLabComparesTwoModesWithTheLoupeAndItsKeysWork) {
 // Every subject in every mode of half A, beside alpha to coverage in half B: S through the
 // subjects, M through the modes, a frame after each, and no GL error.
 TEST_F(WineTest, EverySubjectInEveryModeIsDrawnWithoutAGlError) {
-  WineProgram wine("lab-subjects", {},
-                   {"--renderer", "core", "--aa", "off", "--compare", "msaa-a2c", "--loupe",
-                    "--no-panel"});
+  WineProgram wine(
+      "lab-subjects", {},
+      {"--renderer", "core", "--aa", "off", "--compare", "msaa-a2c", "--loupe", "--no-panel"});
   ASSERT_TRUE(wine.waitUntilDrawn());
-  const char* const modes[] = {"msaa",      "msaa-sample-shading", "msaa-a2c",
-                               "ssaa2",     "ssaa3",               "ssaa4",
-                               "fxaa",      "msaa-tent",           "msaa-gaussian",
-                               "msaa-blackman-harris", "taa",      "off"};
+  const char* const modes[] = {"msaa",          "msaa-sample-shading",
+                               "msaa-a2c",      "ssaa2",
+                               "ssaa3",         "ssaa4",
+                               "fxaa",          "msaa-tent",
+                               "msaa-gaussian", "msaa-blackman-harris",
+                               "taa",           "off"};
   const char* const subjects[] = {", subject glossy", ", subject texture", ", subject fence",
                                   ", subject pattern", ""};
   std::vector<std::string> printed;
@@ -262,7 +264,7 @@ TEST_F(WineTest, ThePanelIsDrawnF1HidesItAndItsControlsWork) {
       << wine.describe();
 
   // A frame between the button's press and its release: the panel reads it once a frame.
-  const test_support::WindowPoint compareBox = {449, 127};
+  const test_support::WindowPoint compareBox = {449, 178};
   const Window client = wine.program.window;
   wine.program.x.movePointer(client, compareBox);
   nextFrame(wine);
