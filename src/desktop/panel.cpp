@@ -19,6 +19,8 @@
 #include "desktop/core_startup.h"
 #include "desktop/input.h"
 #include "frame/app_state.h"
+#include "frame/controls.h"
+#include "frame/draw_modes.h"
 #include "lab/aa_modes.h"
 #include "lab/lab.h"
 #include "lab/lab_controls.h"
@@ -250,6 +252,18 @@ void sampleCountCombo() {
   }
 }
 
+// D's modes, picked by name: as many presses of D as it takes.
+void drawModeCombo() {
+  ImGui::SetNextItemWidth(110);
+  if (!ImGui::BeginCombo("Draw", drawModes[appState.drawMode].name)) return;
+  for (int mode = 0; mode < drawModeCount; ++mode) {
+    if (ImGui::Selectable(drawModes[mode].name, mode == appState.drawMode)) {
+      while (appState.drawMode != mode) cycleDrawMode();
+    }
+  }
+  ImGui::EndCombo();
+}
+
 void drawSettings() {
   LabState& state = labState;
   modeCombo("Mode A", labHalfA);
@@ -264,6 +278,8 @@ void drawSettings() {
   toggle("Pause", appState.turnPaused, toggleLabTurnPause);
   ImGui::SameLine();
   if (ImGui::Button("Step")) stepLabTurn();
+  ImGui::SameLine();
+  drawModeCombo();
   int region[2] = {state.loupeX, state.loupeY};
   constexpr int largest = renderTargetSize - loupeRegionSize;
   if (ImGui::SliderInt2("Loupe region", region, 0, largest)) {

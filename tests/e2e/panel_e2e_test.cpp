@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/image.h"
 #include "support/running_program.h"
 
 namespace {
@@ -28,6 +29,7 @@ constexpr WindowPoint compareBox = {449, 178};
 constexpr WindowPoint sampleCombo = {520, 201};
 constexpr WindowPoint pauseBox = {449, 224};
 constexpr WindowPoint stepButton = {524, 224};
+constexpr WindowPoint drawCombo = {590, 224};
 constexpr WindowPoint loupeXSlider = {479, 247};
 constexpr WindowPoint folderField = {520, 483};
 constexpr WindowPoint measureButton = {500, 506};
@@ -132,6 +134,36 @@ TEST(PanelTest, EachControlChangesTheLabAsItsKeyDoes) {
   EXPECT_TRUE(printed(program, "Turn paused at ")) << program.describe();
   click(program, stepButton);
   EXPECT_TRUE(printed(program, "Turn stepped to ")) << program.describe();
+
+  // D's modes by name: points leave only the cube's corners of the left half's image (below
+  // its lines, left of the divider).
+  const auto litInLeftHalf = [](const test_support::Image& image) {
+    int lit = 0;
+    for (int y = 40; y < image.height - 80; ++y) {
+      for (int x = 0; x < image.width / 2 - 4; ++x) {
+        const test_support::Rgba& pixel = image.at(x, y);
+        if (pixel.r + pixel.g + pixel.b > 60) ++lit;
+      }
+    }
+    return lit;
+  };
+  test_support::Image frame;
+  ASSERT_TRUE(program.x.waitForNewFrame(program.window, &frame));
+  const int filledPixels = litInLeftHalf(frame);
+  EXPECT_GT(filledPixels, 20000);
+  click(program, drawCombo);
+  click(program, comboItem(drawCombo, 2));
+  EXPECT_TRUE(program.x.waitForImage(
+      program.window, [&](const test_support::Image& image) { return litInLeftHalf(image) < 200; },
+      &frame))
+      << test_support::saveImage(frame, "panel-draw-points");
+  click(program, drawCombo);
+  click(program, comboItem(drawCombo, 0));
+  EXPECT_TRUE(program.x.waitForImage(
+      program.window,
+      [&](const test_support::Image& image) { return litInLeftHalf(image) > filledPixels / 2; },
+      &frame))
+      << test_support::saveImage(frame, "panel-draw-filled");
 
   const std::pair<int, const char*> counts[] = {{3, "Lab: asked for 8 samples, granted 8"},
                                                 {0, "Lab: asked for 1 sample, granted 2"}};
