@@ -22,6 +22,7 @@
 #include "frame/controls.h"
 #include "frame/draw_modes.h"
 #include "lab/aa_modes.h"
+#include "lab/fxaa.h"
 #include "lab/lab.h"
 #include "lab/lab_controls.h"
 #include "lab/lab_samples.h"
@@ -196,6 +197,15 @@ void subjectCombo() {
 // at the next frame through the mode's own setter, which holds it to its range.
 void modeParameters() {
   if (!ImGui::CollapsingHeader("Mode parameters")) return;
+  const FxaaParameters& fxaa = fxaaParameters();
+  float thresholds[2] = {fxaa.leastContrast, fxaa.leastRelativeContrast};
+  if (ImGui::SliderFloat2("FXAA least contrast, share", thresholds, 0.0f, 0.5f, "%.4f")) {
+    setFxaaThresholds(thresholds[0], thresholds[1]);
+  }
+  float lone = fxaa.loneBlend;
+  if (ImGui::SliderFloat("FXAA lone pixels' blend", &lone, 0.0f, 1.0f, "%.2f")) {
+    setFxaaLoneBlend(lone);
+  }
   const ResolveFilterParameters& filters = resolveFilterParameters();
   float tent = filters.tentRadius;
   if (ImGui::SliderFloat("Tent radius", &tent, 0.5f, largestResolveRadius, "%.2f px")) {

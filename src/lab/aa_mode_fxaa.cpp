@@ -3,9 +3,12 @@
 // rows, which side of the pixel it lies on and how far along it the edge goes either way,
 // and reads the image that much closer to the edge (bilinearly): pixels near the end of a
 // stair step blend least, those in its middle most. A small extra blend smooths lone pixels.
+#include <algorithm>
+
 #include "frame/app_state.h"
 #include "gl/shader_entry_points.h"
 #include "lab/aa_mode.h"
+#include "lab/fxaa.h"
 #include "shader/screen_pass.h"
 #include "shader/shader_renderer.h"
 
@@ -19,8 +22,10 @@ uniform bool linearLight;
 out vec4 fragmentColour;
 
 // Below this contrast, or this share of the brightest neighbour, a pixel is no edge.
-const float leastContrast = 0.0312;
-const float leastRelativeContrast = 0.125;
+uniform float leastContrast;
+uniform float leastRelativeContrast;
+// How far a lone pixel is blended toward those around it.
+uniform float loneBlend;
 // How many pixels the search walks along an edge in each direction.
 const int searchSteps = 8;
 
@@ -101,7 +106,7 @@ void main() {
   float around = (2.0 * (lumaN + lumaS + lumaE + lumaW) + lumaNE + lumaNW + lumaSE + lumaSW) / 12.0;
   float lone = clamp(abs(around - lumaC) / contrast, 0.0, 1.0);
   lone = (3.0 - 2.0 * lone) * lone * lone;
-  float blend = max(edgeBlend, 0.75 * lone * lone);
+  float blend = max(edgeBlend, loneBlend * lone * lone);
 
   fragmentColour = texture(source, place + (alongRows ? vec2(0.0, blend * stepAcross)
                                                       : vec2(blend * stepAcross, 0.0)));
@@ -110,6 +115,10 @@ void main() {
 
 GLuint edgeFilter = 0;
 GLint linearLightUniform = -1;
+GLint leastContrastUniform = -1;
+GLint leastRelativeContrastUniform = -1;
+GLint loneBlendUniform = -1;
+FxaaParameters parameters;
 AaTarget offImages[2];  // gamma's and linear light's
 
 bool available(const AaDriver& /*driver*/, char* /*reason*/, std::size_t /*size*/) { return true; }
@@ -120,7 +129,11 @@ bool prepare(const AaDriver& driver, GLsizei size, bool linearLight) {
         driver.dialect, edgeFilterFragmentShaderBody,
         {"edge filter's vertex shader", "edge filter's fragment shader", "edge filter's program"});
     if (edgeFilter == 0) return false;
-    linearLightUniform = shaderEntryPoints.glGetUniformLocation(edgeFilter, "linearLight");
+    const ShaderEntryPoints& gl = shaderEntryPoints;
+    linearLightUniform = gl.glGetUniformLocation(edgeFilter, "linearLight");
+    leastContrastUniform = gl.glGetUniformLocation(edgeFilter, "leastContrast");
+    leastRelativeContrastUniform = gl.glGetUniformLocation(edgeFilter, "leastRelativeContrast");
+    loneBlendUniform = gl.glGetUniformLocation(edgeFilter, "loneBlend");
   }
   // Linear: the filter reads between texels.
   return makeAaTarget(offImages[linearLight], driver, size, GL_LINEAR, false, linearLight);
@@ -134,7 +147,12 @@ void resolve(const AaDestination& destination) {
   const AaTarget& offImage = offImages[destination.linearLight];
   beginScreenPass(edgeFilter, destination.framebuffer, {0, 0, offImage.size, offImage.size},
                   offImage.texture);
-  shaderEntryPoints.glUniform1i(linearLightUniform, destination.linearLight ? 1 : 0);
+  const ShaderEntryPoints& gl = shaderEntryPoints;
+  gl.glUniform1i(linearLightUniform, destination.linearLight ? 1 : 0);
+  // Set every pass: the panel may have changed them since the last.
+  gl.glUniform1f(leastContrastUniform, parameters.leastContrast);
+  gl.glUniform1f(leastRelativeContrastUniform, parameters.leastRelativeContrast);
+  gl.glUniform1f(loneBlendUniform, parameters.loneBlend);
   endScreenPass();
 }
 
@@ -143,9 +161,18 @@ void release() {
   if (edgeFilter == 0) return;
   shaderEntryPoints.glDeleteProgram(edgeFilter);
   edgeFilter = 0;
-  linearLightUniform = -1;
+  linearLightUniform = leastContrastUniform = leastRelativeContrastUniform = loneBlendUniform = -1;
 }
 
 }  // namespace
+
+const FxaaParameters& fxaaParameters() { return parameters; }
+
+void setFxaaThresholds(float leastContrast, float leastRelativeContrast) {
+  parameters.leastContrast = std::clamp(leastContrast, 0.0f, 1.0f);
+  parameters.leastRelativeContrast = std::clamp(leastRelativeContrast, 0.0f, 1.0f);
+}
+
+void setFxaaLoneBlend(float share) { parameters.loneBlend = std::clamp(share, 0.0f, 1.0f); }
 
 const AaModeUnit fxaaModeUnit = {available, prepare, draw, resolve, release};
