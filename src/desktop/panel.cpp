@@ -274,6 +274,23 @@ void drawModeCombo() {
   ImGui::EndCombo();
 }
 
+// On the one text line's height the zoom had before it could be set: without the frame's
+// padding the buttons are that high, and the controls below stay where they were.
+void loupeZoomButtons() {
+  ImGui::TextUnformatted("Loupe zoom");
+  ImGui::PushID("loupe zoom");
+  ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(ImGui::GetStyle().FramePadding.x, 0));
+  int zoom = labState.loupeZoom;
+  for (const int choice : loupeZooms) {
+    char label[8];
+    std::snprintf(label, sizeof label, "%d", choice);
+    ImGui::SameLine();
+    if (ImGui::RadioButton(label, &zoom, choice)) setLabLoupeZoom(zoom);
+  }
+  ImGui::PopStyleVar();
+  ImGui::PopID();
+}
+
 void drawSettings() {
   LabState& state = labState;
   modeCombo("Mode A", labHalfA);
@@ -291,11 +308,11 @@ void drawSettings() {
   ImGui::SameLine();
   drawModeCombo();
   int region[2] = {state.loupeX, state.loupeY};
-  constexpr int largest = renderTargetSize - loupeRegionSize;
+  const int largest = renderTargetSize - loupeRegionSize(state.loupeZoom);
   if (ImGui::SliderInt2("Loupe region", region, 0, largest)) {
     moveLabLoupe(region[0] - state.loupeX, region[1] - state.loupeY);
   }
-  ImGui::Text("Loupe zoom x %d", loupeZoom);
+  loupeZoomButtons();
   modeParameters();
 }
 

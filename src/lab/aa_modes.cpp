@@ -77,6 +77,7 @@ bool labLinearLightOn() {
 
 void formatLoupeLabel(char* text, std::size_t size) {
   const LabState& lab = labState;
-  std::snprintf(text, size, "loupe %d x %d at (%d, %d), x %d", loupeRegionSize, loupeRegionSize,
-                lab.loupeX, lab.loupeY, loupeZoom);
+  const int side = loupeRegionSize(lab.loupeZoom);
+  std::snprintf(text, size, "loupe %d x %d at (%d, %d), x %d", side, side, lab.loupeX, lab.loupeY,
+                lab.loupeZoom);
 }

@@ -63,9 +63,14 @@ int aaSamplesPerPixel(int mode, int msaaSamples);
 enum LabHalf : int { labHalfA, labHalfB };
 inline constexpr int labHalfCount = 2;
 
-// Side of the loupe's square region of the off-screen image, and its enlargement.
-inline constexpr int loupeRegionSize = 32;
-inline constexpr int loupeZoom = 8;
+// The loupe's enlargements. Its inset keeps its size on the screen at each, so the larger
+// the zoom the smaller the square region of the off-screen image it shows.
+inline constexpr int loupeZooms[] = {2, 4, 8, 16};
+inline constexpr int defaultLoupeZoom = 8;
+inline constexpr int loupeInsetSize = 256;
+
+// Side of the loupe's region, in texels, at `zoom`.
+constexpr int loupeRegionSize(int zoom) { return loupeInsetSize / zoom; }
 
 struct LabState {
   // A lab option was given or a lab key pressed: the overlay shows the lab's lines. Until
@@ -80,6 +85,8 @@ struct LabState {
   // (the top of its lid) at the start.
   int loupeX = 112;
   int loupeY = 176;
+  // One of loupeZooms, set by setLabLoupeZoom.
+  int loupeZoom = defaultLoupeZoom;
   // Filled by the shader renderer at start-up.
   bool available[aaModeCount] = {};
   char unavailableReason[aaModeCount][96] = {};

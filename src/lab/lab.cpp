@@ -45,7 +45,6 @@ void main() {
 }
 )glsl";
 
-constexpr int loupeInsetSize = loupeRegionSize * loupeZoom;
 constexpr int loupeMargin = 8;
 constexpr int loupeBottom = 24;  // above the key hint
 // Black, white, black: the frame shows on the cube's white faces and on the black around.
@@ -57,6 +56,7 @@ struct Loupe {
   GLuint program = 0;
   GLint regionOrigin = -1;
   GLint insetOrigin = -1;
+  GLint zoom = -1;
   GLint linearLight = -1;
 };
 
@@ -206,11 +206,8 @@ void prepareLab() {
   if (lab.loupe.program != 0) {
     lab.loupe.regionOrigin = gl.glGetUniformLocation(lab.loupe.program, "regionOrigin");
     lab.loupe.insetOrigin = gl.glGetUniformLocation(lab.loupe.program, "insetOrigin");
+    lab.loupe.zoom = gl.glGetUniformLocation(lab.loupe.program, "zoom");
     lab.loupe.linearLight = gl.glGetUniformLocation(lab.loupe.program, "linearLight");
-    gl.glUseProgram(lab.loupe.program);
-    gl.glUniform1f(gl.glGetUniformLocation(lab.loupe.program, "zoom"),
-                   static_cast<float>(loupeZoom));
-    gl.glUseProgram(0);
   }
   for (int half = 0; half < labHalfCount; ++half) {
     if (!labState.available[labState.mode[half]]) setLabMode(half, aaOff);
@@ -279,6 +276,7 @@ void drawLoupe(const Viewport& view, GLuint texture) {
   gl.glUniform2f(lab.loupe.regionOrigin, static_cast<float>(labState.loupeX),
                  static_cast<float>(labState.loupeY));
   gl.glUniform2f(lab.loupe.insetOrigin, static_cast<float>(x), static_cast<float>(loupeBottom));
+  gl.glUniform1f(lab.loupe.zoom, static_cast<float>(labState.loupeZoom));
   gl.glUniform1i(lab.loupe.linearLight, labLinearLightOn() ? 1 : 0);
   endScreenPass();
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <iterator>
 
 #include "frame/app_state.h"
 #include "frame/controls.h"
@@ -93,10 +94,27 @@ void toggleLabLinearLight() {
 
 void moveLabLoupe(int dx, int dy) {
   LabState& lab = labState;
-  constexpr int largest = renderTargetSize - loupeRegionSize;
+  const int largest = renderTargetSize - loupeRegionSize(lab.loupeZoom);
   lab.loupeX = std::clamp(lab.loupeX + dx, 0, largest);
   lab.loupeY = std::clamp(lab.loupeY + dy, 0, largest);
   std::cout << "Loupe at " << lab.loupeX << ", " << lab.loupeY << std::endl;
+}
+
+bool setLabLoupeZoom(int zoom) {
+  if (std::find(std::begin(loupeZooms), std::end(loupeZooms), zoom) == std::end(loupeZooms)) {
+    return false;
+  }
+  LabState& lab = labState;
+  // Every region's side is even, so the centre stays on the same texel corner.
+  const int side = loupeRegionSize(lab.loupeZoom);
+  const int newSide = loupeRegionSize(zoom);
+  const int largest = renderTargetSize - newSide;
+  lab.loupeX = std::clamp(lab.loupeX + (side - newSide) / 2, 0, largest);
+  lab.loupeY = std::clamp(lab.loupeY + (side - newSide) / 2, 0, largest);
+  lab.loupeZoom = zoom;
+  std::cout << "Loupe x " << zoom << ": " << newSide << " x " << newSide << " at " << lab.loupeX
+            << ", " << lab.loupeY << std::endl;
+  return true;
 }
 
 void toggleLabMsaa() {

@@ -39,6 +39,11 @@ void toggleLabLinearLight();
 // Moves the loupe's region by whole texels, kept inside the off-screen image.
 void moveLabLoupe(int dx, int dy);
 
+// The loupe's enlargement, one of loupeZooms: the region keeps its centre where the image
+// leaves room, and "Loupe x 4: 64 x 64 at 96, 160" is printed. False, and nothing changed,
+// for any other zoom.
+bool setLabLoupeZoom(int zoom);
+
 // Space in the lab: half A from msaa to off, from any other mode to msaa, and the MSAA
 // line printed as the plain program prints it.
 void toggleLabMsaa();

@@ -31,6 +31,7 @@ constexpr WindowPoint pauseBox = {449, 224};
 constexpr WindowPoint stepButton = {524, 224};
 constexpr WindowPoint drawCombo = {590, 224};
 constexpr WindowPoint loupeXSlider = {479, 247};
+constexpr WindowPoint loupeZoom4Button = {558, 268};
 constexpr WindowPoint folderField = {520, 483};
 constexpr WindowPoint measureButton = {500, 506};
 
@@ -129,6 +130,9 @@ TEST(PanelTest, EachControlChangesTheLabAsItsKeyDoes) {
 
   drag(program, loupeXSlider, {loupeXSlider.x + 120, loupeXSlider.y});
   EXPECT_TRUE(printed(program, "Loupe at 224, 176")) << program.describe();
+  // The region doubles about its centre and is pushed back inside the image.
+  click(program, loupeZoom4Button);
+  EXPECT_TRUE(printed(program, "Loupe x 4: 64 x 64 at 192, 160")) << program.describe();
 
   click(program, pauseBox);
   EXPECT_TRUE(printed(program, "Turn paused at ")) << program.describe();

@@ -59,6 +59,9 @@ TEST(InfoLinesTest, OnceTheLabIsShownTheTopLinesSayWhatItDraws) {
   char label[64];
   formatLoupeLabel(label, sizeof label);
   EXPECT_STREQ(label, "loupe 32 x 32 at (112, 176), x 8");
+  labState.loupeZoom = 4;
+  formatLoupeLabel(label, sizeof label);
+  EXPECT_STREQ(label, "loupe 64 x 64 at (112, 176), x 4");
   labState = LabState{};
   appState = saved;
 }

@@ -82,6 +82,22 @@ TEST_F(LabTest, EachHalfOfTheCompareViewIsTheSingleModeFrameOfTheSameTurn) {
       << bothSaved.path() << " " << rightSaved.path();
 }
 
+// How many pixels of the loupe's inset in `frame` differ from the texel they enlarge:
+// each texel of the region at (x, y) a zoom x zoom square.
+int loupeDiffering(const Image& frame, const Image& texture, int x0, int y0, int zoom) {
+  const int left = 800 - loupeInsetSize - 8;
+  constexpr int bottom = 24;
+  int differing = 0;
+  for (int y = 0; y < loupeInsetSize; ++y) {
+    for (int x = 0; x < loupeInsetSize; ++x) {
+      const Rgba& shown = frame.at(left + x, bottom + y);
+      const Rgba& texel = texture.at(x0 + x / zoom, y0 + y / zoom);
+      differing += shown.r != texel.r || shown.g != texel.g || shown.b != texel.b ? 1 : 0;
+    }
+  }
+  return differing;
+}
+
 struct LoupeCase {
   const char* name;
   int dx, dy;  // moved from where it starts
@@ -106,23 +122,51 @@ TEST_F(LabTest, TheLoupeShowsItsRegionEightTimesTexelForTexel) {
     ASSERT_EQ(labState.loupeY, c.y);
     const Image frame = windowFrame(turn, 800);
     const Image texture = test_support::readTextureImage(labImageTexture(labHalfA));
-    constexpr int inset = loupeRegionSize * loupeZoom;
-    const int left = 800 - inset - 8;
-    constexpr int bottom = 24;
     SavedOnFailure saved(frame, std::string("lab-loupe-") + c.name);
-    int differing = 0;
-    for (int y = 0; y < inset; ++y) {
-      for (int x = 0; x < inset; ++x) {
-        const Rgba& shown = frame.at(left + x, bottom + y);
-        const Rgba& texel = texture.at(c.x + x / loupeZoom, c.y + y / loupeZoom);
-        differing += shown.r != texel.r || shown.g != texel.g || shown.b != texel.b ? 1 : 0;
-      }
-    }
-    EXPECT_EQ(differing, 0) << saved.path();
+    EXPECT_EQ(loupeDiffering(frame, texture, c.x, c.y, defaultLoupeZoom), 0) << saved.path();
   }
   labState.loupe = false;
   labState.loupeX = 112;
   labState.loupeY = 176;
+}
+
+struct ZoomCase {
+  const char* name;
+  int startX, startY;  // the region at the default zoom
+  int zoom;            // asked for
+  int dx, dy;          // moved after
+  int shownZoom;       // the asked one, or the default where refused
+  int x, y;            // where the region then lies
+};
+
+TEST_F(LabTest, TheLoupeAtEachZoomShowsEachTexelAsAZoomSidedSquare) {
+  const ZoomCase cases[] = {
+      // Around the start's centre, (128, 192).
+      {"x 2", 112, 176, 2, 0, 0, 2, 64, 128},
+      {"x 4", 112, 176, 4, 0, 0, 4, 96, 160},
+      {"x 16", 112, 176, 16, 0, 0, 16, 120, 184},
+      {"x 2 from the bottom right corner", 224, 0, 2, 0, 0, 2, 128, 0},
+      {"x 16 moved to the top right corner", 112, 176, 16, 1000, 1000, 16, 240, 240},
+      {"x 3 refused", 112, 176, 3, 0, 0, defaultLoupeZoom, 112, 176},
+  };
+  const ModelTurn turn = modelTurnAt(3.0f);
+  setLabModeA(aaOff);
+  labState.loupe = true;
+  for (const ZoomCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    labState.loupeZoom = defaultLoupeZoom;
+    labState.loupeX = c.startX;
+    labState.loupeY = c.startY;
+    EXPECT_EQ(setLabLoupeZoom(c.zoom), c.zoom == c.shownZoom);
+    moveLabLoupe(c.dx, c.dy);
+    ASSERT_EQ(labState.loupeZoom, c.shownZoom);
+    ASSERT_EQ(labState.loupeX, c.x);
+    ASSERT_EQ(labState.loupeY, c.y);
+    const Image frame = windowFrame(turn, 800);
+    const Image texture = test_support::readTextureImage(labImageTexture(labHalfA));
+    SavedOnFailure saved(frame, std::string("lab-loupe-zoom-") + c.name);
+    EXPECT_EQ(loupeDiffering(frame, texture, c.x, c.y, c.shownZoom), 0) << saved.path();
+  }
 }
 
 // How dark an image is on its white background: the sum over pixels and channels of what

@@ -69,6 +69,9 @@ class LabWindowTest : public ::testing::Test {
     labState.shown = true;
     labState.compare = false;
     labState.loupe = false;
+    labState.loupeZoom = defaultLoupeZoom;
+    labState.loupeX = LabState{}.loupeX;
+    labState.loupeY = LabState{}.loupeY;
     ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
   }
 

@@ -196,7 +196,8 @@ TEST_F(LinearLightTest, TheLoupeShowsTheSrgbTexelsAsStored) {
   const Image frame = windowFrame(turn, 800);
   const Image texture = test_support::readTextureImage(labImageTexture(labHalfA));
   labState.loupe = false;
-  constexpr int inset = loupeRegionSize * loupeZoom;
+  constexpr int inset = loupeInsetSize;
+  constexpr int zoom = defaultLoupeZoom;
   const int left = 800 - inset - 8;
   constexpr int bottom = 24;
   SavedOnFailure saved(frame, "linear-light-loupe");
@@ -204,7 +205,7 @@ TEST_F(LinearLightTest, TheLoupeShowsTheSrgbTexelsAsStored) {
   for (int y = 0; y < inset; ++y) {
     for (int x = 0; x < inset; ++x) {
       const Rgba& shown = frame.at(left + x, bottom + y);
-      const Rgba& texel = texture.at(labState.loupeX + x / loupeZoom, labState.loupeY + y / loupeZoom);
+      const Rgba& texel = texture.at(labState.loupeX + x / zoom, labState.loupeY + y / zoom);
       const int step = std::max(
           {std::abs(shown.r - texel.r), std::abs(shown.g - texel.g), std::abs(shown.b - texel.b)});
       differing += step > 1 ? 1 : 0;
