@@ -56,9 +56,9 @@
 #include "lab/lab_subjects.h"
 #include "lab/mode_images.h"
 #include "lab/mode_measurement.h"
+#include "lab/temporal_aa.h"
 #include "output/json_file.h"
 #include "output/png_file.h"
-#include "lab/temporal_aa.h"
 #include "shader/shader_renderer.h"
 
 extern "C" {
@@ -110,8 +110,7 @@ EM_JS(void, showLabSamples, (int asked, int granted, bool complete),
 
 // The modes' parameters into the page's ranges and the values beside them.
 EM_JS(void, showModeParameters,
-      (float leastContrast, float leastRelativeContrast, float loneBlend, int phases,
-       float blend),
+      (float leastContrast, float leastRelativeContrast, float loneBlend, int phases, float blend),
       {
         Module.msaaCubeShowModeParameters(leastContrast, leastRelativeContrast, loneBlend, phases,
                                           blend);

@@ -2,9 +2,9 @@
 // console error, shows the start-up report, the golden teapot on the cube's faces, and
 // answers space, D, its buttons and drags as the desktop program does. The lab's selects,
 // check boxes and keys change its modes, the compare view and the loupe, and pause and step
-// the turn. It fits narrow windows, and says so where the browser gives no WebGL 2. Its
-// Probe button shows WebGL 2's multisampling and offers it as JSON in the desktop probe's
-// layout.
+// the turn; its samples select and mode parameters reach the lab live. It fits narrow
+// windows, and says so where the browser gives no WebGL 2. Its Probe button shows WebGL 2's
+// multisampling and offers it as JSON in the desktop probe's layout.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
