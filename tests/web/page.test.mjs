@@ -931,17 +931,30 @@ function dragRange(id, value) {
   );
 }
 
-test('the mode parameters reach the lab live: fxaa thresholds raised leave the outline stepped, put back restore its image', async (t) => {
+// How many pixels of two images differ.
+function differingPixels(a, b) {
+  let count = 0;
+  for (let i = 0; i < a.length; i += 4) {
+    count += a[i] !== b[i] || a[i + 1] !== b[i + 1] || a[i + 2] !== b[i + 2] ? 1 : 0;
+  }
+  return count;
+}
+
+test('the mode parameters reach the lab live: fxaa thresholds raised smooth fewer pixels, put back restore its image', async (t) => {
   const warningsBefore = glWarnings.length;
   assert.equal(await page.$eval('.lab-parameters', (details) => details.open), false);
   await page.click('.lab-parameters summary');
   assert.deepEqual(await parametersShown(), parametersAtStart);
-  await page.select('#lab-mode-a', labModeNumber('fxaa'));
+  // fxaa filters off's image: what it changes of it, at one turn held, is what it smoothed.
   await page.click('#lab-pause');
+  await page.select('#lab-mode-a', labModeNumber('off'));
+  await frames(2);
+  const unsmoothed = await renderTexture();
+  await page.select('#lab-mode-a', labModeNumber('fxaa'));
   await frames(2);
   const smoothed = await renderTexture();
-  // End takes a focused range to its top (keys on a range move it, not the loupe); above
-  // the contrast of the teapot's outline against the white, fxaa finds no edge there.
+  // End takes a focused range to its top (keys on a range move it, not the loupe): fxaa
+  // then finds an edge only where the luma around a pixel spans half its range.
   await page.focus('#fxaa-least-contrast');
   await page.keyboard.press('End');
   await page.focus('#fxaa-least-relative-contrast');
@@ -954,9 +967,11 @@ test('the mode parameters reach the lab live: fxaa thresholds raised leave the o
   });
   await frames(2);
   const raised = await renderTexture();
-  const counts = `mixed outline pixels: thresholds as they start ${mixedOutlinePixels(smoothed)}, raised ${mixedOutlinePixels(raised)}`;
+  const counts = `pixels fxaa changes: thresholds as they start ${differingPixels(smoothed, unsmoothed)}, raised ${differingPixels(raised, unsmoothed)}`;
   t.diagnostic(counts);
-  assert.ok(mixedOutlinePixels(raised) * 2 <= mixedOutlinePixels(smoothed), counts);
+  // Fewer, as a higher threshold takes pixels out of the edges and never adds one; how many
+  // fewer depends on the turn held (about half of them at the turns seen here).
+  assert.ok(differingPixels(raised, unsmoothed) < differingPixels(smoothed, unsmoothed), counts);
   await dragRange('fxaa-least-contrast', '0.0312');
   await dragRange('fxaa-least-relative-contrast', '0.125');
   await frames(2);
