@@ -26,6 +26,30 @@ Module.canvas.addEventListener('contextmenu', function (event) {
 
 const labSelectIds = ['lab-mode-a', 'lab-mode-b'];
 
+// The modes' parameters: each range with the figures its value is shown to, and the
+// program's setter of the group it belongs to, called with the group's values.
+const parameterRanges = [
+  { id: 'fxaa-least-contrast', digits: 4 },
+  { id: 'fxaa-least-relative-contrast', digits: 4 },
+  { id: 'fxaa-lone-blend', digits: 2 },
+  { id: 'taa-blend', digits: 3 },
+];
+const rangeValue = (id) => Number(document.getElementById(id).value);
+
+// A focused select or range keeps its arrows for itself; the loupe moves with them
+// elsewhere. The program hears keys on the document as they go down to their target, so
+// the window stops them before it does.
+window.addEventListener(
+  'keydown',
+  function (event) {
+    if (event.key.startsWith('Arrow') && event.target instanceof Element &&
+      event.target.matches('select, input[type=range]')) {
+      event.stopPropagation();
+    }
+  },
+  true,
+);
+
 Module.onRuntimeInitialized = function () {
   document.getElementById('msaa-button').addEventListener('click', function () {
     Module._msaaCubeToggleMsaa();
@@ -38,17 +62,33 @@ Module.onRuntimeInitialized = function () {
     select.addEventListener('change', function () {
       Module._msaaCubeChooseLabMode(half, Number(select.value));
     });
-    // A focused select keeps its arrows for itself; the loupe moves with them elsewhere.
-    select.addEventListener('keydown', function (event) {
-      if (event.key.startsWith('Arrow')) event.stopPropagation();
-    });
   });
   const subject = document.getElementById('lab-subject');
   subject.addEventListener('change', function () {
     Module._msaaCubeSetLabSubject(Number(subject.value));
   });
-  subject.addEventListener('keydown', function (event) {
-    if (event.key.startsWith('Arrow')) event.stopPropagation();
+  const samples = document.getElementById('lab-samples');
+  samples.addEventListener('change', function () {
+    Module._msaaCubeSetLabSampleCount(Number(samples.value));
+  });
+  // A range's value reaches the lab as it is dragged, not only when it is let go.
+  const setters = {
+    'fxaa-least-contrast': setFxaaThresholds,
+    'fxaa-least-relative-contrast': setFxaaThresholds,
+    'fxaa-lone-blend': function () {
+      Module._msaaCubeSetFxaaLoneBlend(rangeValue('fxaa-lone-blend'));
+    },
+    'taa-blend': function () {
+      Module._msaaCubeSetTemporalBlend(rangeValue('taa-blend'));
+    },
+  };
+  for (const range of parameterRanges) {
+    const input = document.getElementById(range.id);
+    input.addEventListener('input', setters[range.id]);
+  }
+  const phases = document.getElementById('taa-phases');
+  phases.addEventListener('change', function () {
+    Module._msaaCubeSetTemporalPhases(Number(phases.value));
   });
   document.getElementById('lab-compare').addEventListener('change', function (event) {
     Module._msaaCubeSetLabCompare(event.target.checked);
@@ -74,6 +114,13 @@ Module.onRuntimeInitialized = function () {
     Module._msaaCubeMeasureModes();
   });
 };
+
+function setFxaaThresholds() {
+  Module._msaaCubeSetFxaaThresholds(
+    rangeValue('fxaa-least-contrast'),
+    rangeValue('fxaa-least-relative-contrast'),
+  );
+}
 
 // A mode of the lab in both selects; one the browser cannot draw is disabled there, with
 // its reason in its text and below the controls.
@@ -110,6 +157,31 @@ Module.msaaCubeShowLabState = function (modeA, modeB, compare, loupe, linearLigh
   document.getElementById('lab-b').hidden = !compare;
 };
 
+// A sample count the lab offers, in the samples select.
+Module.msaaCubeAddLabSampleCount = function (count) {
+  const option = document.createElement('option');
+  option.value = String(count);
+  option.textContent = String(count);
+  document.getElementById('lab-samples').append(option);
+};
+
+// The count asked and what the driver granted, whatever changed it.
+Module.msaaCubeShowLabSamples = function (asked, granted, complete) {
+  document.getElementById('lab-samples').value = String(asked);
+  Module.msaaCubeShowText('lab-samples-granted', complete ? `granted ${granted}` : 'not complete');
+};
+
+// The parameters as the lab holds them, after its setters have held them to their ranges.
+Module.msaaCubeShowModeParameters = function (leastContrast, leastRelativeContrast, loneBlend,
+  phases, blend) {
+  const values = [leastContrast, leastRelativeContrast, loneBlend, blend];
+  parameterRanges.forEach(function (range, index) {
+    document.getElementById(range.id).value = String(values[index]);
+    Module.msaaCubeShowText(`${range.id}-value`, values[index].toFixed(range.digits));
+  });
+  document.getElementById('taa-phases').value = String(phases);
+};
+
 // The turn is stepped only while it is paused.
 let turnPaused = false;
 Module.msaaCubeShowTurnPaused = function (paused) {
@@ -129,6 +201,9 @@ const buttonIds = [
   'lab-linear',
   'lab-pause',
   'lab-step',
+  'lab-samples',
+  ...parameterRanges.map((range) => range.id),
+  'taa-phases',
   'modes-button',
 ];
 

@@ -8,7 +8,9 @@
 // The page's "Measure all modes" runs the modes' measurement one step an animation frame,
 // in place of the frame, and hands its JSON and its images to the page. When the browser
 // takes the WebGL context away, the frames stop and the page says so; when it gives it
-// back, every GL object is made again and the frames go on with the same modes.
+// back, every GL object is made again and the frames go on with the same modes. The lab's
+// sample count and fxaa's and taa's parameters have no key: the page's samples select and
+// its "Mode parameters" set them, live.
 //
 //   space       msaa <-> off for mode A (also the page's MSAA button)
 //   d, D        filled -> wireframe -> points (also the page's draw-mode button)
@@ -46,12 +48,15 @@
 #include "gl/extension_entry_points.h"
 #include "gl/shader_entry_points.h"
 #include "lab/aa_modes.h"
+#include "lab/fxaa.h"
 #include "lab/lab.h"
 #include "lab/lab_controls.h"
 #include "lab/lab_lines.h"
+#include "lab/lab_samples.h"
 #include "lab/lab_subjects.h"
 #include "lab/mode_images.h"
 #include "lab/mode_measurement.h"
+#include "lab/temporal_aa.h"
 #include "output/json_file.h"
 #include "output/png_file.h"
 #include "shader/shader_renderer.h"
@@ -98,6 +103,22 @@ EM_JS(void, addLabSubject, (int subject, const char* name),
 // The page's Pause check box and Step button (web/page.js).
 EM_JS(void, showTurnPaused, (bool paused), { Module.msaaCubeShowTurnPaused(paused); });
 
+// The lab's sample counts into the page's samples select, and the count asked and granted.
+EM_JS(void, addLabSampleCount, (int count), { Module.msaaCubeAddLabSampleCount(count); });
+EM_JS(void, showLabSamples, (int asked, int granted, bool complete),
+      { Module.msaaCubeShowLabSamples(asked, granted, complete); });
+
+// The modes' parameters into the page's ranges and the values beside them.
+EM_JS(void, showModeParameters,
+      (float leastContrast, float leastRelativeContrast, float loneBlend, int phases, float blend),
+      {
+        Module.msaaCubeShowModeParameters(leastContrast, leastRelativeContrast, loneBlend, phases,
+                                          blend);
+      });
+
+// The largest number of sample counts offered: 1 to 64 by powers of two.
+constexpr int largestSampleCountCount = 7;
+
 constexpr const char* labModeLineIds[labHalfCount] = {"lab-a-mode", "lab-b-mode"};
 constexpr const char* labTimeLineIds[labHalfCount] = {"lab-a-time", "lab-b-time"};
 
@@ -121,7 +142,15 @@ void showLab() {
   showLabState(lab.mode[labHalfA], lab.mode[labHalfB], lab.compare, lab.loupe, labLinearLightOn(),
                lab.subject);
   showTurnPaused(appState.turnPaused);
+  showLabSamples(appState.msaaSamples, appState.msaaGrantedSamples, appState.msaaAvailable);
   showMsaaState();
+}
+
+void showParameters() {
+  const FxaaParameters& fxaa = fxaaParameters();
+  const TemporalParameters& temporal = temporalParameters();
+  showModeParameters(fxaa.leastContrast, fxaa.leastRelativeContrast, fxaa.loneBlend,
+                     temporal.phases, temporal.blend);
 }
 
 const char* glString(GLenum name) {
@@ -414,6 +443,9 @@ bool startRenderer() {
   for (int subject = 0; subject < labSubjectCount; ++subject) {
     addLabSubject(subject, labSubjects[subject].name);
   }
+  int counts[largestSampleCountCount];
+  const int countCount = labSampleCounts(counts, largestSampleCountCount);
+  for (int i = 0; i < countCount; ++i) addLabSampleCount(counts[i]);
   return true;
 }
 
@@ -518,6 +550,37 @@ EMSCRIPTEN_KEEPALIVE void msaaCubeStepTurn() {
   showLab();
 }
 
+// The page's samples select: the lab's multisample targets given storage for that many
+// samples at once, and the count granted shown beside it.
+EMSCRIPTEN_KEEPALIVE void msaaCubeSetLabSampleCount(int samples) {
+  if (measuringModes || contextLost) return;
+  setLabSampleCount(samples);
+  showLab();
+}
+
+// The page's "Mode parameters": each held to its range by the mode's setter, and shown back
+// as held. Not while the modes are measured, which measure the parameters as they were.
+EMSCRIPTEN_KEEPALIVE void msaaCubeSetFxaaThresholds(float leastContrast,
+                                                    float leastRelativeContrast) {
+  if (!measuringModes) setFxaaThresholds(leastContrast, leastRelativeContrast);
+  showParameters();
+}
+
+EMSCRIPTEN_KEEPALIVE void msaaCubeSetFxaaLoneBlend(float share) {
+  if (!measuringModes) setFxaaLoneBlend(share);
+  showParameters();
+}
+
+EMSCRIPTEN_KEEPALIVE void msaaCubeSetTemporalPhases(int phases) {
+  if (!measuringModes) setTemporalPhases(phases);
+  showParameters();
+}
+
+EMSCRIPTEN_KEEPALIVE void msaaCubeSetTemporalBlend(float share) {
+  if (!measuringModes) setTemporalBlend(share);
+  showParameters();
+}
+
 EMSCRIPTEN_KEEPALIVE void msaaCubeCycleDrawMode() {
   cycleDrawMode();
   showDrawMode();
@@ -568,6 +631,7 @@ int main() {
   showMsaaState();
   showDrawMode();
   showLab();
+  showParameters();
   showText("key-hint", keyHint);
   pageStarted();
   appState.animationStopwatch.start();

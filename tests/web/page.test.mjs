@@ -2,9 +2,9 @@
 // console error, shows the start-up report, the golden teapot on the cube's faces, and
 // answers space, D, its buttons and drags as the desktop program does. The lab's selects,
 // check boxes and keys change its modes, the compare view and the loupe, and pause and step
-// the turn. It fits narrow windows, and says so where the browser gives no WebGL 2. Its
-// Probe button shows WebGL 2's multisampling and offers it as JSON in the desktop probe's
-// layout.
+// the turn; its samples select and mode parameters reach the lab live. It fits narrow
+// windows, and says so where the browser gives no WebGL 2. Its Probe button shows WebGL 2's
+// multisampling and offers it as JSON in the desktop probe's layout.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
@@ -499,7 +499,7 @@ test('without WebGL 2 the page says so over the canvas and its buttons are disab
     );
     assert.equal(await text('frame-rate', tab), '');
     assert.equal(await text('pass-time', tab), '');
-    for (const id of ['msaa-button', 'draw-mode-button', 'modes-button']) {
+    for (const id of ['msaa-button', 'draw-mode-button', 'modes-button', 'lab-samples', 'fxaa-least-contrast', 'taa-phases']) {
       assert.equal(await tab.$eval(`#${id}`, (button) => button.disabled), true, id);
     }
     const report = (await text('report', tab)).trim();
@@ -861,6 +861,143 @@ test('P and the check box pause the turn, the period key and Step move it one fr
   assert.deepEqual(await labControls(), labAtStart);
 });
 
+const samplesPerPixel = (count) => `${count} sample${count === '1' ? '' : 's'} per pixel`;
+
+test('the samples select gives the lab the count asked at once and shows the count granted', async (t) => {
+  const warningsBefore = glWarnings.length;
+  const samples = () => page.$eval('#lab-samples', (select) => select.value);
+  // 1 and the powers of two up to GL_MAX_SAMPLES, which is 4 here (the start-up report).
+  const offered = await page.$$eval('#lab-samples option', (all) => all.map((option) => option.value));
+  assert.deepEqual(offered, ['1', '2', '4']);
+  assert.equal(await samples(), '4');
+  assert.equal(await text('lab-samples-granted'), 'granted 4');
+  // What the lab says it was granted is what the page shows beside the select and in half
+  // A's line; the last count is set by the program's own function, which the select follows.
+  const cases = [
+    { asked: '2', set: (count) => page.select('#lab-samples', count) },
+    { asked: '1', set: (count) => page.select('#lab-samples', count) },
+    { asked: '2', set: (count) => page.evaluate((n) => Module._msaaCubeSetLabSampleCount(n), Number(count)) },
+    { asked: '4', set: (count) => page.select('#lab-samples', count) },
+  ];
+  const granted = [];
+  for (const { asked, set } of cases) {
+    const before = (await text('report')).length;
+    await set(asked);
+    const said = (await text('report')).slice(before);
+    const line = /^Lab: asked for (\d+) samples?, granted (\d+)\n$/.exec(said);
+    assert.ok(line && line[1] === asked, `after ${asked} asked the report says: ${said}`);
+    granted.push(`${asked} -> ${line[2]}`);
+    assert.equal(await samples(), asked);
+    assert.equal(await text('lab-samples-granted'), `granted ${line[2]}`);
+    assert.equal(await text('lab-a-mode'), `A: msaa, ${samplesPerPixel(line[2])}`);
+    await frames(2);
+    // Drawn through the new storage: many samples mix the outline, one leaves it stepped.
+    const mixed = mixedOutlinePixels(await renderTexture());
+    assert.ok(line[2] === '1' ? mixed < 100 : mixed >= 100, `${asked} asked, ${line[2]} granted: ${mixed} mixed`);
+  }
+  t.diagnostic(`SwiftShader grants: ${granted.join(', ')}`);
+  assert.deepEqual(glWarnings.slice(warningsBefore), []);
+  assert.deepEqual(await labControls(), labAtStart);
+});
+
+// The values beside the mode parameters' ranges, as the lab holds them.
+function parametersShown() {
+  return page.evaluate(() => ({
+    leastContrast: document.getElementById('fxaa-least-contrast-value').textContent,
+    leastRelativeContrast: document.getElementById('fxaa-least-relative-contrast-value').textContent,
+    loneBlend: document.getElementById('fxaa-lone-blend-value').textContent,
+    phases: document.getElementById('taa-phases').value,
+    blend: document.getElementById('taa-blend-value').textContent,
+  }));
+}
+
+const parametersAtStart = {
+  leastContrast: '0.0312',
+  leastRelativeContrast: '0.1250',
+  loneBlend: '0.75',
+  phases: '16',
+  blend: '0.063',
+};
+
+// A range moved as a drag moves it: its value, then an input event.
+function dragRange(id, value) {
+  return page.$eval(
+    `#${id}`,
+    (range, to) => {
+      range.value = to;
+      range.dispatchEvent(new Event('input', { bubbles: true }));
+    },
+    value,
+  );
+}
+
+// How many pixels of two images differ.
+function differingPixels(a, b) {
+  let count = 0;
+  for (let i = 0; i < a.length; i += 4) {
+    count += a[i] !== b[i] || a[i + 1] !== b[i + 1] || a[i + 2] !== b[i + 2] ? 1 : 0;
+  }
+  return count;
+}
+
+test('the mode parameters reach the lab live: fxaa thresholds raised smooth fewer pixels, put back restore its image', async (t) => {
+  const warningsBefore = glWarnings.length;
+  assert.equal(await page.$eval('.lab-parameters', (details) => details.open), false);
+  await page.click('.lab-parameters summary');
+  assert.deepEqual(await parametersShown(), parametersAtStart);
+  // fxaa filters off's image: what it changes of it, at one turn held, is what it smoothed.
+  await page.click('#lab-pause');
+  await page.select('#lab-mode-a', labModeNumber('off'));
+  await frames(2);
+  const unsmoothed = await renderTexture();
+  await page.select('#lab-mode-a', labModeNumber('fxaa'));
+  await frames(2);
+  const smoothed = await renderTexture();
+  // End takes a focused range to its top (keys on a range move it, not the loupe): fxaa
+  // then finds an edge only where the luma around a pixel spans half its range.
+  await page.focus('#fxaa-least-contrast');
+  await page.keyboard.press('End');
+  await page.focus('#fxaa-least-relative-contrast');
+  await page.keyboard.press('End');
+  await page.keyboard.press('ArrowLeft');
+  assert.deepEqual(await parametersShown(), {
+    ...parametersAtStart,
+    leastContrast: '0.5000',
+    leastRelativeContrast: '0.4999',
+  });
+  await frames(2);
+  const raised = await renderTexture();
+  const counts = `pixels fxaa changes: thresholds as they start ${differingPixels(smoothed, unsmoothed)}, raised ${differingPixels(raised, unsmoothed)}`;
+  t.diagnostic(counts);
+  // Fewer, as a higher threshold takes pixels out of the edges and never adds one; how many
+  // fewer depends on the turn held (about half of them at the turns seen here).
+  assert.ok(differingPixels(raised, unsmoothed) < differingPixels(smoothed, unsmoothed), counts);
+  await dragRange('fxaa-least-contrast', '0.0312');
+  await dragRange('fxaa-least-relative-contrast', '0.125');
+  await frames(2);
+  assert.ok(sameImage(smoothed, await renderTexture()), 'the thresholds put back draw another image');
+
+  // The lone pixels' blend and taa's, each shown as the lab holds it.
+  await dragRange('fxaa-lone-blend', '0.2');
+  await page.select('#taa-phases', '8');
+  await dragRange('taa-blend', '1');
+  assert.deepEqual(await parametersShown(), {
+    ...parametersAtStart,
+    loneBlend: '0.20',
+    phases: '8',
+    blend: '1.000',
+  });
+  await dragRange('fxaa-lone-blend', '0.75');
+  await page.select('#taa-phases', '16');
+  await dragRange('taa-blend', '0.0625');
+  assert.deepEqual(await parametersShown(), parametersAtStart);
+  await page.click('#lab-pause');
+  await page.select('#lab-mode-a', labModeNumber('msaa'));
+  await page.click('.lab-parameters summary');
+  assert.deepEqual(glWarnings.slice(warningsBefore), []);
+  assert.deepEqual(await labControls(), labAtStart);
+});
+
 // A zip archive's entries as Python's zipfile reads them, each file's CRC checked: its name,
 // its first eight bytes in hex, and a PNG's size from its header.
 function zipEntries(bytes) {
@@ -926,7 +1063,8 @@ test('Measure all modes measures every mode WebGL 2 draws, shows a table and its
   const disabled = await page.evaluate(() => {
     document.getElementById('modes-button').click();
     document.dispatchEvent(new KeyboardEvent('keydown', { key: 'd', bubbles: true }));
-    const ids = ['modes-button', 'msaa-button', 'draw-mode-button', 'lab-mode-a', 'lab-compare'];
+    const ids = ['modes-button', 'msaa-button', 'draw-mode-button', 'lab-mode-a', 'lab-compare',
+      'lab-samples', 'fxaa-least-contrast'];
     return ids.filter((id) => !document.getElementById(id).disabled);
   });
   assert.deepEqual(disabled, []);
