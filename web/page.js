@@ -93,6 +93,9 @@ Module.onRuntimeInitialized = function () {
   document.getElementById('lab-compare').addEventListener('change', function (event) {
     Module._msaaCubeSetLabCompare(event.target.checked);
   });
+  document.getElementById('lab-loupe-zoom').addEventListener('change', function (event) {
+    Module._msaaCubeSetLabLoupeZoom(Number(event.target.value));
+  });
   document.getElementById('lab-loupe').addEventListener('change', function (event) {
     Module._msaaCubeSetLabLoupe(event.target.checked);
   });
@@ -147,12 +150,14 @@ Module.msaaCubeAddLabSubject = function (subject, name) {
   document.getElementById('lab-subject').append(option);
 };
 
-Module.msaaCubeShowLabState = function (modeA, modeB, compare, loupe, linearLight, subject) {
+Module.msaaCubeShowLabState = function (modeA, modeB, compare, loupe, loupeZoom, linearLight,
+  subject) {
   document.getElementById('lab-subject').value = String(subject);
   document.getElementById('lab-mode-a').value = String(modeA);
   document.getElementById('lab-mode-b').value = String(modeB);
   document.getElementById('lab-compare').checked = compare;
   document.getElementById('lab-loupe').checked = loupe;
+  document.getElementById('lab-loupe-zoom').value = String(loupeZoom);
   document.getElementById('lab-linear').checked = linearLight;
   document.getElementById('lab-b').hidden = !compare;
 };
@@ -198,6 +203,7 @@ const buttonIds = [
   'lab-subject',
   'lab-compare',
   'lab-loupe',
+  'lab-loupe-zoom',
   'lab-linear',
   'lab-pause',
   'lab-step',

@@ -378,8 +378,14 @@ void drawPlot() {
   for (int half = 0; half < labHalfCount; ++half) {
     const float* times = panel.frameMs[half];
     const float last = times[(panel.nextFrame + plottedFrames - 1) % plottedFrames];
+    // Until a lab setting is changed the window draws the plain program's pass, which the
+    // lab does not time: a row of zeros would read as a pass that costs nothing.
     char caption[48];
-    std::snprintf(caption, sizeof caption, "%s %.3f ms", unit, last);
+    if (labState.shown) {
+      std::snprintf(caption, sizeof caption, "%s %.3f ms", unit, last);
+    } else {
+      std::snprintf(caption, sizeof caption, "plain pass, not timed");
+    }
     framePlot(half == labHalfA ? "Half A" : "Half B", times, caption);
   }
 }

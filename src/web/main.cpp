@@ -94,8 +94,11 @@ EM_JS(void, addLabMode, (int mode, const char* name, bool available, const char*
   Module.msaaCubeAddLabMode(mode, UTF8ToString(name), available, UTF8ToString(reason));
 });
 EM_JS(void, showLabState,
-      (int modeA, int modeB, bool compare, bool loupe, bool linearLight, int subject),
-      { Module.msaaCubeShowLabState(modeA, modeB, compare, loupe, linearLight, subject); });
+      (int modeA, int modeB, bool compare, bool loupe, int loupeZoom, bool linearLight,
+       int subject),
+      {
+        Module.msaaCubeShowLabState(modeA, modeB, compare, loupe, loupeZoom, linearLight, subject);
+      });
 // The lab's subjects into the page's subject select.
 EM_JS(void, addLabSubject, (int subject, const char* name),
       { Module.msaaCubeAddLabSubject(subject, UTF8ToString(name)); });
@@ -139,8 +142,8 @@ void showLab() {
     formatLabModeLine(line, sizeof line, half, shownMsaaSamples(appState));
     showText(labModeLineIds[half], line);
   }
-  showLabState(lab.mode[labHalfA], lab.mode[labHalfB], lab.compare, lab.loupe, labLinearLightOn(),
-               lab.subject);
+  showLabState(lab.mode[labHalfA], lab.mode[labHalfB], lab.compare, lab.loupe, lab.loupeZoom,
+               labLinearLightOn(), lab.subject);
   showTurnPaused(appState.turnPaused);
   showLabSamples(appState.msaaSamples, appState.msaaGrantedSamples, appState.msaaAvailable);
   showMsaaState();
@@ -531,6 +534,12 @@ EMSCRIPTEN_KEEPALIVE void msaaCubeSetLabCompare(bool on) {
 
 EMSCRIPTEN_KEEPALIVE void msaaCubeSetLabLoupe(bool on) {
   if (labState.loupe != on) toggleLabLoupe();
+  showLab();
+}
+
+// The loupe's zoom select: 2, 4, 8 or 16, the region about the same centre.
+EMSCRIPTEN_KEEPALIVE void msaaCubeSetLabLoupeZoom(int zoom) {
+  setLabLoupeZoom(zoom);
   showLab();
 }
 

@@ -548,6 +548,7 @@ function labControls(tab = page) {
     modeB: document.getElementById('lab-mode-b').value,
     compare: document.getElementById('lab-compare').checked,
     loupe: document.getElementById('lab-loupe').checked,
+    loupeZoom: document.getElementById('lab-loupe-zoom').value,
     linearLight: document.getElementById('lab-linear').checked,
     halfBShown: !document.getElementById('lab-b').hidden,
   }));
@@ -559,6 +560,7 @@ const labAtStart = {
   modeB: labModeNumber('off'),
   compare: false,
   loupe: false,
+  loupeZoom: '8',
   linearLight: true,
   halfBShown: false,
 };
@@ -638,6 +640,7 @@ test('the selects and M and N change the modes; supersampling mixes the outline 
     modeB: labModeNumber('msaa'),
     compare: false,
     loupe: false,
+    loupeZoom: '8',
     linearLight: true,
     halfBShown: false,
   });
@@ -718,6 +721,7 @@ test('compare shows two halves of the same turn with a divider, the loupe an ins
     modeB: labModeNumber('off'),
     compare: true,
     loupe: false,
+    loupeZoom: '8',
     linearLight: true,
     halfBShown: true,
   });
@@ -783,6 +787,11 @@ test('compare shows two halves of the same turn with a divider, the loupe an ins
   await page.keyboard.press('ArrowLeft');
   await page.keyboard.press('ArrowUp');
   assert.ok((await text('report')).includes('Loupe at 108, 180\n'));
+  // Its zoom select: the region twice as wide about the same centre, and back.
+  await page.select('#lab-loupe-zoom', '4');
+  assert.ok((await text('report')).includes('Loupe x 4: 64 x 64 at 92, 164\n'));
+  await page.select('#lab-loupe-zoom', '8');
+  assert.ok((await text('report')).includes('Loupe x 8: 32 x 32 at 108, 180\n'));
 
   await page.keyboard.press('Z');
   await page.keyboard.press('c');
