@@ -9,8 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -21,10 +21,10 @@
 #include "gl/shader_entry_points.h"
 #include "lab/aa_modes.h"
 #include "lab/lab_controls.h"
+#include "lab_window.h"
 #include "shader/shader_renderer.h"
 #include "shader/text_overlay.h"
 #include "support/image.h"
-#include "lab_window.h"
 
 namespace {
 
@@ -78,8 +78,7 @@ TEST_F(LabTest, EachHalfOfTheCompareViewIsTheSingleModeFrameOfTheSameTurn) {
   // starts 400 pixels in, where llvmpipe's tiles set the cube's texture coordinates up
   // from another origin: a few of them round the other way.
   EXPECT_TRUE(sameScene(both, 0, left, 399, false)) << bothSaved.path() << " " << leftSaved.path();
-  EXPECT_TRUE(sameScene(both, 400, right, 0, true))
-      << bothSaved.path() << " " << rightSaved.path();
+  EXPECT_TRUE(sameScene(both, 400, right, 0, true)) << bothSaved.path() << " " << rightSaved.path();
 }
 
 // How many pixels of the loupe's inset in `frame` differ from the texel they enlarge:
@@ -98,38 +97,6 @@ int loupeDiffering(const Image& frame, const Image& texture, int x0, int y0, int
   return differing;
 }
 
-struct LoupeCase {
-  const char* name;
-  int dx, dy;  // moved from where it starts
-  int x, y;    // where the region then lies
-};
-
-TEST_F(LabTest, TheLoupeShowsItsRegionEightTimesTexelForTexel) {
-  const LoupeCase cases[] = {
-      {"where it starts", 0, 0, 112, 176},
-      {"moved", -12, 8, 100, 184},
-      {"held inside the image", 1000, -1000, 224, 0},
-  };
-  const ModelTurn turn = modelTurnAt(3.0f);
-  setLabModeA(aaOff);
-  labState.loupe = true;
-  for (const LoupeCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    labState.loupeX = 112;
-    labState.loupeY = 176;
-    moveLabLoupe(c.dx, c.dy);
-    ASSERT_EQ(labState.loupeX, c.x);
-    ASSERT_EQ(labState.loupeY, c.y);
-    const Image frame = windowFrame(turn, 800);
-    const Image texture = test_support::readTextureImage(labImageTexture(labHalfA));
-    SavedOnFailure saved(frame, std::string("lab-loupe-") + c.name);
-    EXPECT_EQ(loupeDiffering(frame, texture, c.x, c.y, defaultLoupeZoom), 0) << saved.path();
-  }
-  labState.loupe = false;
-  labState.loupeX = 112;
-  labState.loupeY = 176;
-}
-
 struct ZoomCase {
   const char* name;
   int startX, startY;  // the region at the default zoom
@@ -139,8 +106,11 @@ struct ZoomCase {
   int x, y;            // where the region then lies
 };
 
-TEST_F(LabTest, TheLoupeAtEachZoomShowsEachTexelAsAZoomSidedSquare) {
+TEST_F(LabTest, TheLoupeShowsEachTexelOfItsRegionAsAZoomSidedSquare) {
   const ZoomCase cases[] = {
+      {"where it starts", 112, 176, defaultLoupeZoom, 0, 0, defaultLoupeZoom, 112, 176},
+      {"moved", 112, 176, defaultLoupeZoom, -12, 8, defaultLoupeZoom, 100, 184},
+      {"held inside the image", 112, 176, defaultLoupeZoom, 1000, -1000, defaultLoupeZoom, 224, 0},
       // Around the start's centre, (128, 192).
       {"x 2", 112, 176, 2, 0, 0, 2, 64, 128},
       {"x 4", 112, 176, 4, 0, 0, 4, 96, 160},
@@ -167,6 +137,10 @@ TEST_F(LabTest, TheLoupeAtEachZoomShowsEachTexelAsAZoomSidedSquare) {
     SavedOnFailure saved(frame, std::string("lab-loupe-zoom-") + c.name);
     EXPECT_EQ(loupeDiffering(frame, texture, c.x, c.y, c.shownZoom), 0) << saved.path();
   }
+  labState.loupe = false;
+  labState.loupeZoom = defaultLoupeZoom;
+  labState.loupeX = 112;
+  labState.loupeY = 176;
 }
 
 // How dark an image is on its white background: the sum over pixels and channels of what
