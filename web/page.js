@@ -28,13 +28,25 @@ const labSelectIds = ['lab-mode-a', 'lab-mode-b'];
 
 // The modes' parameters: each range with the figures its value is shown to, and the
 // program's setter of the group it belongs to, called with the group's values.
-const parameterRanges = [
-  { id: 'fxaa-least-contrast', digits: 4 },
-  { id: 'fxaa-least-relative-contrast', digits: 4 },
-  { id: 'fxaa-lone-blend', digits: 2 },
-  { id: 'taa-blend', digits: 3 },
-];
 const rangeValue = (id) => Number(document.getElementById(id).value);
+const setFxaaThresholds = () => Module._msaaCubeSetFxaaThresholds(
+  rangeValue('fxaa-least-contrast'),
+  rangeValue('fxaa-least-relative-contrast'),
+);
+const parameterRanges = [
+  { id: 'fxaa-least-contrast', digits: 4, set: setFxaaThresholds },
+  { id: 'fxaa-least-relative-contrast', digits: 4, set: setFxaaThresholds },
+  {
+    id: 'fxaa-lone-blend',
+    digits: 2,
+    set: () => Module._msaaCubeSetFxaaLoneBlend(rangeValue('fxaa-lone-blend')),
+  },
+  {
+    id: 'taa-blend',
+    digits: 3,
+    set: () => Module._msaaCubeSetTemporalBlend(rangeValue('taa-blend')),
+  },
+];
 
 // A focused select or range keeps its arrows for itself; the loupe moves with them
 // elsewhere. The program hears keys on the document as they go down to their target, so
@@ -72,19 +84,8 @@ Module.onRuntimeInitialized = function () {
     Module._msaaCubeSetLabSampleCount(Number(samples.value));
   });
   // A range's value reaches the lab as it is dragged, not only when it is let go.
-  const setters = {
-    'fxaa-least-contrast': setFxaaThresholds,
-    'fxaa-least-relative-contrast': setFxaaThresholds,
-    'fxaa-lone-blend': function () {
-      Module._msaaCubeSetFxaaLoneBlend(rangeValue('fxaa-lone-blend'));
-    },
-    'taa-blend': function () {
-      Module._msaaCubeSetTemporalBlend(rangeValue('taa-blend'));
-    },
-  };
   for (const range of parameterRanges) {
-    const input = document.getElementById(range.id);
-    input.addEventListener('input', setters[range.id]);
+    document.getElementById(range.id).addEventListener('input', range.set);
   }
   const phases = document.getElementById('taa-phases');
   phases.addEventListener('change', function () {
@@ -117,13 +118,6 @@ Module.onRuntimeInitialized = function () {
     Module._msaaCubeMeasureModes();
   });
 };
-
-function setFxaaThresholds() {
-  Module._msaaCubeSetFxaaThresholds(
-    rangeValue('fxaa-least-contrast'),
-    rangeValue('fxaa-least-relative-contrast'),
-  );
-}
 
 // A mode of the lab in both selects; one the browser cannot draw is disabled there, with
 // its reason in its text and below the controls.

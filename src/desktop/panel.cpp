@@ -41,7 +41,6 @@ namespace {
 
 constexpr int plottedFrames = 240;
 constexpr int measuredPasses = 8;
-constexpr int largestCountOffered = 8;
 
 struct Measurement {
   bool running = false;
@@ -61,7 +60,7 @@ struct Panel {
   bool shown = false;
   float frameMs[labHalfCount][plottedFrames] = {};
   int nextFrame = 0;
-  int sampleCounts[largestCountOffered] = {};
+  int sampleCounts[labSampleCountCapacity] = {};
   int sampleCountCount = 0;
   char driverName[128] = {};
   char driverVersion[128] = {};
@@ -626,7 +625,7 @@ bool createPanel(bool shown) {
   glutMotionFunc(onMouseDragPanel);
   glutPassiveMotionFunc(ImGui_ImplGLUT_MotionFunc);
   glutReshapeFunc(onReshapePanel);
-  panel.sampleCountCount = labSampleCounts(panel.sampleCounts, largestCountOffered);
+  panel.sampleCountCount = labSampleCounts(panel.sampleCounts, labSampleCountCapacity);
   copyGlString(panel.driverName, sizeof panel.driverName, GL_RENDERER);
   copyGlString(panel.driverVersion, sizeof panel.driverVersion, GL_VERSION);
   glGetIntegerv(GL_MAX_SAMPLES, &panel.maxSamples);

@@ -2,6 +2,9 @@
 // draw through, in either colour space, are given new storage at the count asked.
 #pragma once
 
+// Room for every count worth offering: 1 to 128 by powers of two.
+inline constexpr int labSampleCountCapacity = 8;
+
 // The counts worth offering: 1 and every power of two up to GL_MAX_SAMPLES, into `counts`;
 // how many. Needs the context current.
 int labSampleCounts(int* counts, int capacity);

@@ -119,9 +119,6 @@ EM_JS(void, showModeParameters,
                                           blend);
       });
 
-// The largest number of sample counts offered: 1 to 64 by powers of two.
-constexpr int largestSampleCountCount = 7;
-
 constexpr const char* labModeLineIds[labHalfCount] = {"lab-a-mode", "lab-b-mode"};
 constexpr const char* labTimeLineIds[labHalfCount] = {"lab-a-time", "lab-b-time"};
 
@@ -446,8 +443,8 @@ bool startRenderer() {
   for (int subject = 0; subject < labSubjectCount; ++subject) {
     addLabSubject(subject, labSubjects[subject].name);
   }
-  int counts[largestSampleCountCount];
-  const int countCount = labSampleCounts(counts, largestSampleCountCount);
+  int counts[labSampleCountCapacity];
+  const int countCount = labSampleCounts(counts, labSampleCountCapacity);
   for (int i = 0; i < countCount; ++i) addLabSampleCount(counts[i]);
   return true;
 }

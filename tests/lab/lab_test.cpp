@@ -137,10 +137,6 @@ TEST_F(LabTest, TheLoupeShowsEachTexelOfItsRegionAsAZoomSidedSquare) {
     SavedOnFailure saved(frame, std::string("lab-loupe-zoom-") + c.name);
     EXPECT_EQ(loupeDiffering(frame, texture, c.x, c.y, c.shownZoom), 0) << saved.path();
   }
-  labState.loupe = false;
-  labState.loupeZoom = defaultLoupeZoom;
-  labState.loupeX = 112;
-  labState.loupeY = 176;
 }
 
 // How dark an image is on its white background: the sum over pixels and channels of what
